@@ -1,0 +1,82 @@
+#include "model/memory_surface.h"
+
+#include <stdexcept>
+
+namespace lumaq {
+
+namespace {
+
+void CheckCell(int column, int row) {
+  if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridRows)
+    throw std::out_of_range("no such cell of ValGrid");
+}
+
+}  // namespace
+
+MemorySurface::MemorySurface() {
+  texts_[Control::Runsbox] = "1";
+  texts_[Control::NofTrialsBox] = "1";
+  texts_[Control::StartBtn] = "Run";
+  for (Control box :
+       {Control::OldPopBox, Control::NewPopBox, Control::YearGrowthBox, Control::OverallGrowthBox,
+        Control::MeanAnnGrowthBox, Control::Varbox, Control::ExtinctionsBox})
+    texts_[box] = "##";
+  texts_[Control::TrialsRunLbl] = "No trials run";
+  texts_[Control::BCfracLabel] = "Added mortality as % of total mortality =";
+  for (Control hidden : {Control::ProgressBar1, Control::ByLbl1, Control::ByLbl2, Control::Bylbl3})
+    visible_[hidden] = false;
+  dialog_names_[FileDialog::SaveLumaqFileDialog] = "*.lmq";
+}
+
+std::string MemorySurface::Cell(int column, int row) const {
+  CheckCell(column, row);
+  return cells_[column][row];
+}
+
+void MemorySurface::SetCell(int column, int row, const std::string& text) {
+  CheckCell(column, row);
+  cells_[column][row] = text;
+}
+
+std::string MemorySurface::Text(Control control) const {
+  const auto found = texts_.find(control);
+  return found == texts_.end() ? std::string() : found->second;
+}
+
+void MemorySurface::SetText(Control control, const std::string& text) { texts_[control] = text; }
+
+void MemorySurface::SetProgressMaximum(std::int32_t maximum) {
+  CheckProgressMaximum(maximum);
+  progress_maximum_ = maximum;
+}
+
+bool MemorySurface::RunDialog(FileDialog dialog) {
+  auto& answers = dialog_answers_[dialog];
+  if (answers.empty()) return false;
+  const std::optional<std::string> answer = answers.front();
+  answers.pop_front();
+  if (!answer) return false;
+  dialog_names_[dialog] = *answer;
+  return true;
+}
+
+std::string MemorySurface::DialogFileName(FileDialog dialog) const {
+  const auto found = dialog_names_.find(dialog);
+  return found == dialog_names_.end() ? std::string() : found->second;
+}
+
+void MemorySurface::ScriptDialog(FileDialog dialog, std::optional<std::string> answer) {
+  dialog_answers_[dialog].push_back(std::move(answer));
+}
+
+bool MemorySurface::Visible(Control control) const {
+  const auto found = visible_.find(control);
+  return found == visible_.end() ? true : found->second;
+}
+
+int MemorySurface::Repaints(Control control) const {
+  const auto found = repaints_.find(control);
+  return found == repaints_.end() ? 0 : found->second;
+}
+
+}  // namespace lumaq

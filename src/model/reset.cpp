@@ -1,0 +1,109 @@
+#include "model/reset.h"
+
+#include <limits>
+#include <string>
+
+#include "model/extended.h"
+#include "model/number_text.h"
+
+namespace lumaq {
+
+namespace {
+
+constexpr int kPopulationRow = 4;
+constexpr Extended kHundredth = 0.01L;  // the extended value nearest to 0.01
+
+std::string YearCounterText(std::int32_t year) { return " " + FormatInteger(year); }
+
+// A table percentage as a fraction: parsed, stored as a single, scaled by 0.01 in extended and
+// stored as a single again.
+float PercentFraction(const std::string& text) {
+  const float percent = StoreSingle(ParseReal(text));
+  return StoreSingle(Mul(percent, kHundredth));
+}
+
+}  // namespace
+
+void InitTable(WindowSurface& ui) {
+  for (int c = 1; c <= 16; ++c) ui.SetCell(c, 0, "  " + FormatInteger(c - 1));
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 16; ++c) ui.SetCell(c, r, "0");
+  for (int r = 1; r <= 3; ++r) ui.SetCell(0, r, "   %");
+}
+
+void ReadPopulation(ModelState& m, WindowSurface& ui) {
+  for (int c = 1; c <= 16; ++c) m.Pop[c - 1] = ParseInteger(ui.Cell(c, kPopulationRow));
+}
+
+void SaveStartPop(ModelState& m) {
+  for (int a = 0; a < kAgeClasses; ++a) m.StartPop[a] = m.Pop[a];
+}
+
+void RestoreStartPop(ModelState& m, WindowSurface& ui) {
+  m.Year = 1;
+  ui.SetCell(0, kPopulationRow, YearCounterText(1));
+  for (int a = 0; a < kAgeClasses; ++a) m.Pop[a] = m.StartPop[a];
+}
+
+void DeriveRates(ModelState& m, WindowSurface& ui) {
+  for (int c = 1; c <= 15; ++c) {
+    m.NaturalMort[c - 1] = PercentFraction(ui.Cell(c, 1));
+    m.NaturalMort[15] = 1.0f;
+  }
+  for (int c = 1; c <= 15; ++c) {
+    m.AddedMort[c - 1] = PercentFraction(ui.Cell(c, 2));
+    m.AddedMort[15] = 1.0f;
+  }
+  // Surviving both risks is two independent events: 70 % and 30 % give 790 per mille.
+  for (int a = 0; a < kAgeClasses; ++a) {
+    const Extended survival = Mul(Sub(1, m.AddedMort[a]), Sub(1, m.NaturalMort[a]));
+    m.DeathRisk[a] = RoundEven(Mul(Sub(1, survival), 1000));
+  }
+  for (int c = 1; c <= 15; ++c) {
+    const float percent = StoreSingle(ParseReal(ui.Cell(c, 3)));
+    m.BirthChance[c] = RoundEven(Mul(percent, 10));
+    m.BirthChance[16] = 0;
+  }
+}
+
+std::int64_t TotalFemales(const ModelState& m) {
+  std::int64_t total = 0;
+  for (int a = 0; a < kAgeClasses; ++a) total += m.Pop[a];
+  return total;
+}
+
+std::int32_t TotalFemales32(const ModelState& m) {
+  const std::int64_t total = TotalFemales(m);
+  if (total < std::numeric_limits<std::int32_t>::min() ||
+      total > std::numeric_limits<std::int32_t>::max())
+    throw ETotalOutOfRange();
+  return static_cast<std::int32_t>(total);
+}
+
+void ResetFromTable(ModelState& m, WindowSurface& ui) {
+  m.Year = 1;
+  ui.SetCell(0, kPopulationRow, YearCounterText(m.Year));
+  m.GrowthSum = 0;
+  m.GrowthSumSq = 0;
+  m.Extinctions = 0;
+  for (Control box : {Control::NewPopBox, Control::YearGrowthBox, Control::OverallGrowthBox,
+                      Control::MeanAnnGrowthBox, Control::ExtinctionsBox, Control::Varbox})
+    ui.SetText(box, "##");
+  ReadPopulation(m, ui);
+  SaveStartPop(m);
+  DeriveRates(m, ui);
+  ui.SetStartTag(0);
+  ui.SetText(Control::TrialsRunLbl, "No trials run.");
+  m.OldTotal = TotalFemales32(m);
+  m.StartTotal = m.OldTotal;
+  ui.SetText(Control::OldPopBox, FormatInteger(m.OldTotal));
+  ui.SetTitle("Selkarn population growth (" + ui.DialogFileName(FileDialog::OpenLumaqFileDialog) +
+              ")");
+}
+
+void ValGridExit(ModelState& m, WindowSurface& ui) {
+  ResetFromTable(m, ui);
+  ui.SetTitle("Selkarn population growth ()");
+}
+
+}  // namespace lumaq

@@ -1,0 +1,81 @@
+// The window operations the model and the file commands need, and nothing more.
+//
+// The main window implements this interface with its Qt controls; MemorySurface implements it
+// in memory for the tests and the headless runner, so the model runs the same in both.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace lumaq {
+
+// The parameter table is 17 x 5 cells, (column, row), with column 0 and row 0 as headings.
+inline constexpr int kGridColumns = 17;
+inline constexpr int kGridRows = 5;
+
+// The controls the logic writes or reads, by their names in the window.
+enum class Control {
+  Runsbox,
+  NofTrialsBox,
+  StartBtn,
+  OldPopBox,
+  NewPopBox,
+  YearGrowthBox,
+  OverallGrowthBox,
+  MeanAnnGrowthBox,
+  Varbox,
+  ExtinctionsBox,
+  TrialsRunLbl,
+  BCfracLabel,
+  ProgressBar1,
+  ByLbl1,
+  ByLbl2,
+  Bylbl3,
+};
+
+// The control's name as the window knows it ("OldPopBox").
+const char* ControlName(Control control);
+
+enum class FileDialog { OpenLumaqFileDialog, SaveLumaqFileDialog };
+
+// A property value a control refuses, such as a negative progress bar maximum.
+struct EPropertyError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Throws EPropertyError("TProgressBar property out of range") for a maximum below 0.
+void CheckProgressMaximum(std::int32_t maximum);
+
+class WindowSurface {
+ public:
+  virtual ~WindowSurface() = default;
+
+  // Cell texts are byte strings. Writing a cell from code raises no table event.
+  virtual std::string Cell(int column, int row) const = 0;
+  virtual void SetCell(int column, int row, const std::string& text) = 0;
+
+  // The text of an input box (Runsbox, NofTrialsBox).
+  virtual std::string Text(Control control) const = 0;
+  // The text of an output box, or the caption of a label or of StartBtn.
+  virtual void SetText(Control control, const std::string& text) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+
+  virtual void SetVisible(Control control, bool visible) = 0;
+  // The minimum stays 0; a maximum below 0 throws EPropertyError (CheckProgressMaximum).
+  virtual void SetProgressMaximum(std::int32_t maximum) = 0;
+  virtual void SetProgressPosition(std::int32_t position) = 0;
+  // Paints whatever of the control waits to be painted, at once.
+  virtual void Repaint(Control control) = 0;
+
+  // The Tag integer of StartBtn: the save-start flag of the run driver.
+  virtual std::int32_t StartTag() const = 0;
+  virtual void SetStartTag(std::int32_t tag) = 0;
+
+  // Runs the dialog modally; true when the user confirmed a file, whose full path then is
+  // DialogFileName(dialog). Each dialog keeps its own last name.
+  virtual bool RunDialog(FileDialog dialog) = 0;
+  virtual std::string DialogFileName(FileDialog dialog) const = 0;
+};
+
+}  // namespace lumaq

@@ -1,0 +1,14 @@
+// The main of every GoogleTest target: a fixed floating-point environment and locale, so a
+// machine's settings can't leak into the expected texts.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "model/extended.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "C");
+  lumaq::InitFloatingPoint();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
