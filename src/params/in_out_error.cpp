@@ -1,0 +1,25 @@
+#include "params/in_out_error.h"
+
+#include <cerrno>
+
+namespace lumaq {
+
+std::string InOutErrorMessage(int error_number, bool missing_folder) {
+  switch (error_number) {
+    case ENOENT:
+      return missing_folder ? "Invalid filename" : "File not found";
+    case ENOTDIR:
+      return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "File access denied";
+    default:
+      return "I/O error " + std::to_string(error_number);
+  }
+}
+
+}  // namespace lumaq

@@ -1,0 +1,26 @@
+// Failures of the parameter files' input and output.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace lumaq {
+
+// An input/output failure: the system's error number of the failed call and the message the
+// error box shows ("File not found").
+class EInOutError : public std::runtime_error {
+ public:
+  EInOutError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// The message for a failed call's errno: ENOENT "File not found", or "Invalid filename" when
+// `missing_folder` says a folder on the path is missing; ENOTDIR "Invalid filename";
+// EMFILE and ENFILE "Too many open files"; EACCES, EPERM and EROFS "File access denied";
+// every other number N "I/O error N".
+std::string InOutErrorMessage(int error_number, bool missing_folder = false);
+
+}  // namespace lumaq

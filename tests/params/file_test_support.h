@@ -1,0 +1,90 @@
+// Helpers of the parameter-file tests: a temporary folder, whole-file bytes, and system calls
+// that fail on demand.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "params/system_calls.h"
+
+namespace lumaq::testing {
+
+// A fresh folder under the system's temporary folder, removed with all it holds at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The full path of `name` inside the folder.
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The names the folder holds, sorted.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
+// The permission bits of a file.
+unsigned Mode(const std::filesystem::path& file);
+
+// The system's calls, with faults the test switches on, and a record of the descriptors that
+// are still open.
+class FaultyCalls : public SystemCalls {
+ public:
+  int Open(const std::string& path, int flags, mode_t mode) override;
+  ssize_t Read(int fd, void* buffer, std::size_t count) override;
+  ssize_t Write(int fd, const void* buffer, std::size_t count) override;
+  int Fsync(int fd) override;
+  int Close(int fd) override;
+  int Rename(const std::string& from, const std::string& to) override;
+
+  // Opens of `path` for writing fail with `error_number` (reads still work).
+  void RefuseWriteOpen(const std::string& path, int error_number) {
+    refused_write_opens_[path] = error_number;
+  }
+  // Every open fails with `error_number`.
+  void FailOpens(int error_number) { open_error_ = error_number; }
+  // Reads deliver the first `bytes` bytes of each file, then fail with EIO.
+  void FailReadsAt(std::size_t bytes) { read_limit_ = bytes; }
+  // Writes take `bytes` bytes in all, then fail with `error_number`.
+  void FailWritesAfter(std::size_t bytes, int error_number) {
+    write_limit_ = bytes;
+    write_error_ = error_number;
+  }
+  void FailFsync(int error_number) { fsync_error_ = error_number; }
+  void FailRename(int error_number) { rename_error_ = error_number; }
+  void FailClose(int error_number) { close_error_ = error_number; }
+
+  // Descriptors opened through these calls and not yet closed.
+  std::size_t OpenDescriptors() const { return open_.size(); }
+  int Opens() const { return opens_; }
+
+ private:
+  std::map<std::string, int> refused_write_opens_;
+  std::optional<int> open_error_;
+  std::optional<std::size_t> read_limit_;
+  std::optional<std::size_t> write_limit_;
+  int write_error_ = 0;
+  std::size_t written_ = 0;
+  std::optional<int> fsync_error_;
+  std::optional<int> rename_error_;
+  std::optional<int> close_error_;
+  std::map<int, std::size_t> read_offsets_;
+  std::set<int> open_;
+  int opens_ = 0;
+};
+
+}  // namespace lumaq::testing
