@@ -1,0 +1,21 @@
+// The factors of the power-of-ten procedure (ScaleByPowerOfTen in number_text.h).
+//
+// A scale S with 0 < |S| < 5120 is written a + 32b + 512c; the value is multiplied (or divided)
+// by 10^a, 10^(32b) and 10^(512c) in that order, each result rounded to extended.
+#pragma once
+
+#include "model/extended.h"
+
+namespace lumaq {
+
+// The scales at and beyond which the value is infinite (S >= 5120) or zero (S <= -5120).
+inline constexpr int kScaleLimit = 5120;
+
+// 10^a for a = 0..31: exact up to 10^27, the nearest extended value above that.
+Extended TenToThe(int a);
+// 10^(32b) for b = 0..15, the nearest extended value (b = 0 gives 1).
+Extended TenToThe32Times(int b);
+// 10^(512c) for c = 0..9, the nearest extended value (c = 0 gives 1).
+Extended TenToThe512Times(int c);
+
+}  // namespace lumaq
