@@ -149,6 +149,12 @@ void TextFile::OpenForWriting() {
     return;
   }
 
+  if (!exists && std::filesystem::path(target).filename().empty()) {
+    // No file name to create: nothing, or a folder's name ending in "/".
+    Record(target.empty() ? ENOENT : EISDIR);
+    return;
+  }
+
   if (exists) {
     // Whether the file may be written, asked without emptying it.
     const int probe = calls.Open(target, O_WRONLY | O_CLOEXEC, 0);

@@ -332,6 +332,7 @@ TEST(TextFileFailureTest, OpeningForReading) {
   } cases[] = {
       {folder.File("missing.lmq"), {"missing file", ENOENT, "File not found"}},
       {folder.File("dangling"), {"dangling link", ENOENT, "File not found"}},
+      {"", {"empty name", ENOENT, "File not found"}},
       {folder.File("nodir/x.lmq"), {"missing folder", ENOENT, "Invalid filename"}},
       {folder.File("a/b/c/x.lmq"), {"missing folders", ENOENT, "Invalid filename"}},
       {folder.File("file/x.lmq"), {"file as folder", ENOTDIR, "Invalid filename"}},
@@ -359,6 +360,8 @@ TEST(TextFileFailureTest, OpeningForWriting) {
       {folder.File("nodir/x.lmq"), {"missing folder", ENOENT, "Invalid filename"}},
       {folder.File("file/x.lmq"), {"file as folder", ENOTDIR, "Invalid filename"}},
       {folder.File("dir"), {"folder as file", EISDIR, "I/O error 21"}},
+      {"", {"empty name", ENOENT, "File not found"}},
+      {folder.File("new/"), {"name ending in a slash", EISDIR, "I/O error 21"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected.name);
