@@ -1,0 +1,30 @@
+// The parameter table's cell editor: a frameless one-line edit that offers every key to the
+// table first, so the table keeps Tab and the moving keys, and that tells the table when it
+// loses the focus.
+#pragma once
+
+#include <QLineEdit>
+
+#include <functional>
+
+class QFocusEvent;
+class QKeyEvent;
+
+namespace lumaq {
+
+class CellEditor : public QLineEdit {
+ public:
+  explicit CellEditor(QWidget* parent);
+
+  // Called first for every key press; returns true when the table took the key.
+  std::function<bool(QKeyEvent*)> table_key;
+  // Called after the editor lost the keyboard focus.
+  std::function<void(QFocusEvent*)> focus_lost;
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+}  // namespace lumaq
