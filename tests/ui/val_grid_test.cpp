@@ -715,11 +715,14 @@ void ValGridTest::clickFromAnotherControl() {
 
 void ValGridTest::windowSwitchIsNoExit() {
   Type("5");
+  // Another window of the program whose own box takes the focus there.
   QWidget other;
   other.resize(200, 100);
+  auto* box = new QLineEdit(&other);
   other.show();
   other.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&other));
+  QCOMPARE(Focus(), box);
   QVERIFY(seen_.empty());
   QVERIFY(grid_->EditorOpen());
   QCOMPARE(grid_->Cell(1, 1), std::string("0"));
