@@ -1,6 +1,7 @@
 // The parameter table's cell editor: a frameless one-line edit that offers every key to the
 // table first, so the table keeps Tab and the moving keys, and that tells the table when it
-// loses the focus.
+// loses the focus. Pasted or dropped text is cut at its first line break, as a one-line box
+// does, so a cell never holds a line break that would split a line of a parameter file.
 #pragma once
 
 #include <QLineEdit>
@@ -25,6 +26,14 @@ class CellEditor : public QLineEdit {
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Cuts the text the user just inserted at its first line break.
+  void KeepOneLine(const QString& edited);
+
+  // The text before the latest change: the edit announces a user's change before it
+  // announces the new text.
+  QString shown_;
 };
 
 }  // namespace lumaq

@@ -2,6 +2,7 @@
 // a push button and a line edit, and records every Click, Exit and button signal in order,
 // with the table's cells as they were when the signal came.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -71,6 +72,8 @@ class ValGridTest : public QObject {
   void setCellRaisesNothing();
   void bytesRoundTrip();
   void longText();
+  void pasteKeepsOneLine_data();
+  void pasteKeepsOneLine();
   void utf8Validity_data();
   void utf8Validity();
 
@@ -821,6 +824,40 @@ void ValGridTest::longText() {
   Type("8");
   Key(Qt::Key_Return);
   QCOMPARE(grid_->Cell(1, 1), std::string(40000, '7') + "8");
+}
+
+void ValGridTest::pasteKeepsOneLine_data() {
+  QTest::addColumn<QString>("cell");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("result");
+  QTest::newRow("two lines") << "" << 0 << "12\n34"
+                             << "12";
+  QTest::newRow("CR LF in the middle") << "abc" << 1 << "7\r\n8"
+                                       << "a7bc";
+  QTest::newRow("lone CR") << "abc" << 3 << "d\re"
+                           << "abcd";
+  QTest::newRow("break first") << "abc" << 3 << "\nxyz"
+                               << "abc";
+  QTest::newRow("tab stays") << "" << 0 << "x\ty"
+                             << "x\ty";
+}
+
+void ValGridTest::pasteKeepsOneLine() {
+  QFETCH(QString, cell);
+  QFETCH(int, caret);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, result);
+  grid_->SetCell(1, 1, cell.toStdString());
+  Key(Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(Focus());
+  QVERIFY(editor != nullptr);
+  editor->setCursorPosition(caret);
+  QGuiApplication::clipboard()->setText(clipboard);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(grid_->EditorText(), result);
+  Key(Qt::Key_Return);
+  QCOMPARE(grid_->Cell(1, 1), result.toStdString());
 }
 
 void ValGridTest::utf8Validity_data() {
