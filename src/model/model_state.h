@@ -10,10 +10,12 @@ namespace lumaq {
 inline constexpr int kAgeClasses = 16;  // ages 0 to 15; class 15 always dies
 
 struct ModelState {
-  std::int32_t Year = 0;         // year counter shown in cell (0, 4)
-  std::int32_t Years = 0;        // years per trial, read when Run is pressed
-  std::int32_t Trials = 0;       // number of trials, read when Run is pressed
-  std::int32_t StatCount = 0;    // growth values the mean and variance are taken over
+  std::int32_t Year = 0;    // year counter shown in cell (0, 4)
+  std::int32_t Years = 0;   // years per trial, read when Run is pressed
+  std::int32_t Trials = 0;  // number of trials, read when Run is pressed
+  // Growth values the mean and variance are taken over. 64 bits: several trials count
+  // Trials * Years values, which can pass the 32-bit range (or wrap to 0) in a quick run.
+  std::int64_t StatCount = 0;
   std::int32_t Extinctions = 0;  // simulated years that ended with no females
   std::int32_t OldTotal = 0;     // females at the start of the latest year
   // Females at the end of the latest year. 64 bits: a year may end with more females than a

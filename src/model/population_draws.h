@@ -1,0 +1,20 @@
+// The two per-female loops of a simulated year, one random draw per female. They work in place
+// on Pop and allocate nothing; the draws come from GeneratorSeed in the order given here.
+#pragma once
+
+#include "model/model_state.h"
+
+namespace lumaq {
+
+// For each class a from 15 down to 0: Pop[a + 1] = 0, then one draw r in 0..999 per female of
+// class a (none for a count of 0 or below); she survives into Pop[a + 1] when r >= DeathRisk[a].
+// Walking from the oldest class down moves each class up in place; with DeathRisk[15] = 1000
+// nobody reaches slot 16.
+void MortalityAndAgeing(ModelState& m);
+
+// Pop[0] = 0, then for each slot k from 15 down to 1 one draw r in 0..999 per female now in
+// slot k; she has a calf, counted in Pop[0], when r < BirthChance[k]. The caller makes sure
+// the calves fit in a 32-bit count.
+void Births(ModelState& m);
+
+}  // namespace lumaq

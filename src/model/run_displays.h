@@ -1,0 +1,28 @@
+// What a run shows after each trial and at its end: the share of the added mortality, the
+// population row, the growth since the start and the statistics of the yearly growth.
+#pragma once
+
+#include "model/model_state.h"
+#include "model/window_surface.h"
+
+namespace lumaq {
+
+// BCfracLabel: the added mortality as a percentage of the sum of both mortalities, each
+// weighted by the females of classes 0 to 14 (the sums A and N stored as singles after each
+// class), or "... not available" when A + N is not above 0. Throws EOverflow when a sum leaves
+// the single range.
+void ShowAddedShare(ModelState& m, WindowSurface& ui);
+
+// Cells (1..16, 4) from Pop[0..15]; 9999 females or more are written ">10k ".
+void WritePopulation(const ModelState& m, WindowSurface& ui);
+
+// OverallGrowthBox: (NewTotal / StartTotal - 1) * 100 in extended with "%" for a run of one
+// trial from a positive start; "####" otherwise.
+void ShowOverallGrowth(const ModelState& m, WindowSurface& ui);
+
+// MeanAnnGrowthBox (GrowthSum / StatCount, "%"), TrialsRunLbl, Varbox (the sample variance,
+// stored as a double, or "##" for StatCount 1 or less) and ExtinctionsBox, repainted at once.
+// StatCount must not be 0.
+void ShowRunStats(const ModelState& m, WindowSurface& ui);
+
+}  // namespace lumaq

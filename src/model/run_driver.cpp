@@ -1,0 +1,83 @@
+#include "model/run_driver.h"
+
+#include <cstdint>
+
+#include "model/number_text.h"
+#include "model/reset.h"
+#include "model/run_displays.h"
+#include "model/yearly_step.h"
+
+namespace lumaq {
+
+void ReadTrials(ModelState& m, WindowSurface& ui) {
+  m.Trials = ParseInteger(ui.Text(Control::NofTrialsBox));
+}
+
+void ReadYears(ModelState& m, WindowSurface& ui) {
+  m.Years = ParseInteger(ui.Text(Control::Runsbox));
+}
+
+void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock) {
+  RandomizeFromClock(m, clock);
+  // Until the first trial ends the bar shows the previous run's last position.
+  ui.SetProgressMaximum(m.Trials);
+  ui.SetVisible(Control::ProgressBar1, true);
+  // 64-bit counters: a count of 2,147,483,647 trials or years must not wrap the loop.
+  for (std::int64_t t = 1; t <= m.Trials; ++t) {
+    // Before the restore: from the second trial on this describes the previous trial's end.
+    ShowAddedShare(m, ui);
+    if (t == 1 && ui.StartTag() == 1) {
+      SaveStartPop(m);
+      ui.SetStartTag(0);
+    }
+    if (t > 1) RestoreStartPop(m, ui);
+    for (std::int64_t year = 1; year <= m.Years; ++year)
+      if (YearlyStep(m, ui)) break;
+    WritePopulation(m, ui);
+    ui.SetText(Control::OldPopBox, FormatInteger(m.OldTotal));
+    ShowOverallGrowth(m, ui);
+    if (m.Trials == 1) {
+      // Every year since the reset, as the 32-bit Year - 1.
+      m.StatCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) - 1u);
+      ShowRunStats(m, ui);
+    }
+    ui.SetProgressPosition(static_cast<std::int32_t>(t));
+  }
+  if (m.Trials > 1) {
+    // Formed in 64 bits, so it neither wraps nor reaches 0 for any count of trials and years.
+    m.StatCount = static_cast<std::int64_t>(m.Trials) * m.Years;
+    ShowRunStats(m, ui);
+    RestoreStartPop(m, ui);
+    WritePopulation(m, ui);
+    m.GrowthSum = 0;
+    m.GrowthSumSq = 0;
+    m.Extinctions = 0;
+  }
+  ui.SetText(Control::StartBtn, "Run");
+  ui.SetVisible(Control::ProgressBar1, false);
+}
+
+void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock) {
+  ReadTrials(m, ui);
+  m.Extinctions = 0;
+  if (m.Trials < 2) {
+    ui.SetStartTag(0);
+  } else {
+    ui.SetStartTag(1);
+    m.GrowthSum = 0;
+    m.GrowthSumSq = 0;
+  }
+  ReadYears(m, ui);
+  if (m.Years <= 0) return;
+  ui.SetText(Control::StartBtn, "RUNNING");
+  try {
+    RunTrials(m, ui, clock);
+  } catch (...) {
+    // Nothing runs any more: the window must not go on claiming a run.
+    ui.SetText(Control::StartBtn, "Run");
+    ui.SetVisible(Control::ProgressBar1, false);
+    throw;
+  }
+}
+
+}  // namespace lumaq

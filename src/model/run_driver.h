@@ -1,0 +1,33 @@
+// The Run button: reads the years and trials boxes and runs every year of every trial.
+//
+// One trial continues from the current population and year, so pressing Run again steps on,
+// and the growth sums cover every year since the last reset. Several trials all start from the
+// population at the press, count Trials * Years growth values (years not simulated count as
+// zero growth) and put that start population back into the table at the end.
+#pragma once
+
+#include "model/model_state.h"
+#include "model/random_generator.h"
+#include "model/window_surface.h"
+
+namespace lumaq {
+
+// Trials = ParseInteger(NofTrialsBox).
+void ReadTrials(ModelState& m, WindowSurface& ui);
+// Years = ParseInteger(Runsbox).
+void ReadYears(ModelState& m, WindowSurface& ui);
+
+// Seeds the generator from the clock, sets the progress bar's maximum to Trials and shows it,
+// then runs the trials and shows their results. Years must be above 0.
+// Throws EPropertyError for a negative number of trials (before anything is simulated), and
+// whatever a year or a display raises.
+void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock);
+
+// The Run button's handler: reads the trials, clears Extinctions, sets the save-start flag
+// (and clears the sums) for two or more trials, reads the years and, when they are above 0,
+// runs with the caption "RUNNING". A run that fails puts back the caption "Run" and hides the
+// progress bar before the failure goes on to the error box.
+void StartBtnClick(ModelState& m, WindowSurface& ui,
+                   const Clock& clock = MillisecondsSinceMidnightUtc);
+
+}  // namespace lumaq

@@ -1,0 +1,68 @@
+#include "model/yearly_step.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "model/extended.h"
+#include "model/number_text.h"
+#include "model/population_draws.h"
+#include "model/reset.h"
+
+namespace lumaq {
+
+namespace {
+
+constexpr std::int64_t kMillion = 1'000'000;
+constexpr int kPopulationRow = 4;
+
+// Every survivor of classes 0 to 14 may have a calf, so the calves can number as many as
+// those classes' positive counts. Only negative counts elsewhere let that pass 32 bits while
+// the total still fits; refuse such a year instead of letting the count of calves wrap.
+void CheckCalvesFit(const ModelState& m) {
+  std::int64_t mothers = 0;
+  for (int a = 0; a < kAgeClasses - 1; ++a)
+    if (m.Pop[a] > 0) mothers += m.Pop[a];
+  if (mothers > std::numeric_limits<std::int32_t>::max()) throw ETotalOutOfRange();
+}
+
+}  // namespace
+
+void ShowNewTotal(ModelState& m, WindowSurface& ui) {
+  m.NewTotal = TotalFemales(m);
+  if (m.NewTotal == 0) {
+    ++m.Extinctions;
+    ui.SetText(Control::NewPopBox, "extinct");
+  } else if (m.NewTotal > kMillion) {
+    ui.SetText(Control::NewPopBox, "> 1m ");
+  } else {
+    ui.SetText(Control::NewPopBox, FormatInteger(static_cast<std::int32_t>(m.NewTotal)));
+  }
+}
+
+void RecordYearGrowth(ModelState& m, WindowSurface& ui) {
+  float growth = 0;
+  if (m.OldTotal > 0) {
+    const Extended ratio = Div(static_cast<Extended>(m.NewTotal), m.OldTotal);
+    growth = StoreSingle(Mul(Sub(ratio, 1), 100));
+    ui.SetText(Control::YearGrowthBox, FormatGeneral3(growth) + "%");
+  } else {
+    ui.SetText(Control::YearGrowthBox, "extinct");
+  }
+  m.GrowthSum = StoreSingle(Add(m.GrowthSum, growth));
+  m.GrowthSumSq = StoreSingle(Add(Mul(growth, growth), m.GrowthSumSq));
+}
+
+bool YearlyStep(ModelState& m, WindowSurface& ui) {
+  m.OldTotal = TotalFemales32(m);
+  CheckCalvesFit(m);
+  MortalityAndAgeing(m);
+  Births(m);
+  // The counter wraps as a 32-bit integer would, after some two billion years.
+  m.Year = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) + 1u);
+  ui.SetCell(0, kPopulationRow, " " + FormatInteger(m.Year));
+  ShowNewTotal(m, ui);
+  RecordYearGrowth(m, ui);
+  return m.NewTotal > kMillion || m.NewTotal == 0;
+}
+
+}  // namespace lumaq

@@ -1,0 +1,57 @@
+#include "test_table.h"
+
+#include <memory>
+
+#include "model/reset.h"
+
+namespace lumaq::testing {
+
+void StartWithTable(ModelState& m, WindowSurface& ui, const TableTexts& table) {
+  InitTable(ui);
+  ResetFromTable(m, ui);
+  const std::array<const std::vector<std::string>*, 4> rows = {&table.natural, &table.added,
+                                                               &table.births, &table.females};
+  for (int r = 1; r <= 4; ++r) {
+    const auto& texts = *rows[r - 1];
+    for (std::size_t i = 0; i < texts.size(); ++i) ui.SetCell(static_cast<int>(i) + 1, r, texts[i]);
+  }
+  ResetFromTable(m, ui);
+}
+
+std::vector<std::string> PopulationRow(const WindowSurface& ui) {
+  std::vector<std::string> row;
+  for (int c = 1; c <= 16; ++c) row.push_back(ui.Cell(c, 4));
+  return row;
+}
+
+Clock FixedSeeds(std::vector<std::uint32_t> seeds) {
+  auto next = std::make_shared<std::size_t>(0);
+  return [seeds = std::move(seeds), next]() { return seeds.at((*next)++); };
+}
+
+void RecordingSurface::SetText(Control control, const std::string& text) {
+  if (control == Control::StartBtn) events.push_back("StartBtn=" + text);
+  MemorySurface::SetText(control, text);
+}
+
+void RecordingSurface::SetVisible(Control control, bool visible) {
+  events.push_back(std::string(ControlName(control)) + (visible ? " shown" : " hidden"));
+  MemorySurface::SetVisible(control, visible);
+}
+
+void RecordingSurface::SetProgressMaximum(std::int32_t maximum) {
+  events.push_back("maximum " + std::to_string(maximum));
+  MemorySurface::SetProgressMaximum(maximum);
+}
+
+void RecordingSurface::SetProgressPosition(std::int32_t position) {
+  events.push_back("position " + std::to_string(position));
+  MemorySurface::SetProgressPosition(position);
+}
+
+void RecordingSurface::Repaint(Control control) {
+  events.push_back(std::string("repaint ") + ControlName(control));
+  MemorySurface::Repaint(control);
+}
+
+}  // namespace lumaq::testing
