@@ -1,0 +1,16 @@
+// Window texts as JSON strings. The texts are byte strings: one that is valid UTF-8 is written
+// as such; one that is not is written one character per byte, so byte 0xE9 becomes \u00e9.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumaq {
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// The text as a quoted JSON string; quotes, backslashes and control characters are escaped.
+std::string JsonString(std::string_view bytes);
+
+}  // namespace lumaq

@@ -1,0 +1,88 @@
+#include "app/batch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumaq {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(BatchOptionsTest, DefaultsAreOneYearOneTrialOnePress) {
+  const BatchOptions options = ParseBatchOptions({"a.lmq"});
+  EXPECT_EQ(options.years, "1");
+  EXPECT_EQ(options.trials, "1");
+  EXPECT_EQ(options.presses, 1u);
+  EXPECT_FALSE(options.seed.has_value());
+  EXPECT_FALSE(options.save.has_value());
+  EXPECT_FALSE(options.json);
+  EXPECT_EQ(options.file, "a.lmq");
+}
+
+TEST(BatchOptionsTest, EveryOptionInBothForms) {
+  for (const Args& args :
+       {Args{"--years", "5", "--trials", "-3", "--presses", "7", "--seed", "4294967295", "--save",
+             "out.lmq", "--json", "in.lmq"},
+        Args{"in.lmq", "--years=5", "--trials=-3", "--presses=7", "--seed=4294967295",
+             "--save=out.lmq", "--json"}}) {
+    SCOPED_TRACE(args[0]);
+    const BatchOptions options = ParseBatchOptions(args);
+    EXPECT_EQ(options.years, "5");
+    EXPECT_EQ(options.trials, "-3");  // the box's text, read later as the window reads it
+    EXPECT_EQ(options.presses, 7u);
+    EXPECT_EQ(options.seed, 4294967295u);
+    EXPECT_EQ(options.save, "out.lmq");
+    EXPECT_TRUE(options.json);
+    EXPECT_EQ(options.file, "in.lmq");
+  }
+}
+
+TEST(BatchOptionsTest, BoxTextsAreTakenAsTheyAre) {
+  const BatchOptions options = ParseBatchOptions({"--years", " 12 ", "--trials", "", "f"});
+  EXPECT_EQ(options.years, " 12 ");
+  EXPECT_EQ(options.trials, "");
+}
+
+TEST(BatchOptionsTest, DoubleDashEndsTheOptions) {
+  EXPECT_EQ(ParseBatchOptions({"--", "--json"}).file, "--json");
+  EXPECT_EQ(ParseBatchOptions({"--json", "--", "-x.lmq"}).file, "-x.lmq");
+}
+
+TEST(BatchOptionsTest, HelpNeedsNoFile) { EXPECT_TRUE(ParseBatchOptions({"--help"}).help); }
+
+TEST(BatchOptionsTest, BadArgumentsAreUsageErrors) {
+  for (const Args& args : {
+           Args{},
+           Args{"a.lmq", "b.lmq"},
+           Args{"--json"},
+           Args{"--frobnicate", "a.lmq"},
+           Args{"-j", "a.lmq"},
+           Args{"a.lmq", "--years"},
+           Args{"--seed", "-1", "a.lmq"},
+           Args{"--seed", "4294967296", "a.lmq"},
+           Args{"--seed", "12x", "a.lmq"},
+           Args{"--seed", "", "a.lmq"},
+           Args{"--presses", "-1", "a.lmq"},
+           Args{"--presses", "2147483648", "a.lmq"},
+           Args{"--save", "", "a.lmq"},
+           Args{"--json=yes", "a.lmq"},
+           Args{""},
+       }) {
+    std::string joined;
+    for (const std::string& arg : args) joined += "[" + arg + "]";
+    SCOPED_TRACE(joined);
+    EXPECT_THROW(ParseBatchOptions(args), EUsage);
+  }
+}
+
+TEST(BatchOptionsTest, HelpNamesEveryOption) {
+  const std::string help = BatchHelp();
+  for (const char* option :
+       {"--years", "--trials", "--presses", "--seed", "--save", "--json", "--help"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace lumaq
