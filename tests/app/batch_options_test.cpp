@@ -22,11 +22,10 @@ TEST(BatchOptionsTest, DefaultsAreOneYearOneTrialOnePress) {
 }
 
 TEST(BatchOptionsTest, EveryOptionInBothForms) {
-  for (const Args& args :
-       {Args{"--years", "5", "--trials", "-3", "--presses", "7", "--seed", "4294967295", "--save",
-             "out.lmq", "--json", "in.lmq"},
-        Args{"in.lmq", "--years=5", "--trials=-3", "--presses=7", "--seed=4294967295",
-             "--save=out.lmq", "--json"}}) {
+  for (const Args& args : {Args{"--years", "5", "--trials", "-3", "--presses", "7", "--seed",
+                                "4294967295", "--save", "out.lmq", "--json", "in.lmq"},
+                           Args{"in.lmq", "--years=5", "--trials=-3", "--presses=7",
+                                "--seed=4294967295", "--save=out.lmq", "--json"}}) {
     SCOPED_TRACE(args[0]);
     const BatchOptions options = ParseBatchOptions(args);
     EXPECT_EQ(options.years, "5");

@@ -1,0 +1,43 @@
+#include "app/batch_run.h"
+
+#include <filesystem>
+#include <string>
+
+#include "model/random_generator.h"
+#include "model/reset.h"
+#include "model/run_driver.h"
+#include "params/param_commands.h"
+
+namespace lumaq {
+
+namespace {
+
+// The full path a file dialog would return for the name.
+std::string FullPath(const std::string& name) {
+  return std::filesystem::absolute(name).lexically_normal().string();
+}
+
+}  // namespace
+
+void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui) {
+  InitTable(ui);
+  ResetFromTable(m, ui);
+  ui.ScriptDialog(FileDialog::OpenLumaqFileDialog, FullPath(options.file));
+  LoadBtnClick(m, ui);
+  ui.SetText(Control::Runsbox, options.years);
+  ui.SetText(Control::NofTrialsBox, options.trials);
+  for (std::uint32_t press = 0; press < options.presses; ++press) {
+    if (options.seed) {
+      const std::uint32_t seed = *options.seed + press;  // modulo 2^32
+      StartBtnClick(m, ui, [seed] { return seed; });
+    } else {
+      StartBtnClick(m, ui);
+    }
+  }
+  if (options.save) {
+    ui.ScriptDialog(FileDialog::SaveLumaqFileDialog, FullPath(*options.save));
+    SaveBtnClick(ui);
+  }
+}
+
+}  // namespace lumaq

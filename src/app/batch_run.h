@@ -1,0 +1,18 @@
+// The presses of lumaq-batch, made through the in-memory window surface with exactly the
+// handlers the window calls.
+#pragma once
+
+#include "app/batch_options.h"
+#include "model/memory_surface.h"
+#include "model/model_state.h"
+
+namespace lumaq {
+
+// Starts as the program starts (InitTable, reset), loads options.file as "Load values" does
+// (given as its absolute path, which the title then shows), puts the years and trials texts
+// into their boxes, presses Run options.presses times and, with options.save, saves as
+// "Save values" does. Throws the failure of whichever step fails, as the error box would
+// report it.
+void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
+
+}  // namespace lumaq

@@ -1,0 +1,273 @@
+// Runs the built lumaq-batch as a script would and checks what it prints, saves and returns.
+#include <gtest/gtest.h>
+#include <sys/wait.h>  // WEXITSTATUS
+#include <unistd.h>    // getpid
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Row = std::vector<std::string>;
+
+// The table of tests/model/reference/simulation_reference.py (TABLE); column 16 of the rate
+// rows holds "0".
+const std::array<Row, 4> kTable = {{
+    {"20", "10", "5", "5", "5", "6", "8", "10", "12.5", "15", "20", "25", "30", "40", "50", "0"},
+    {"5", "2.5", "2", "3", "3", "3", "3", "3", "3", "3", "4", "4", "4", "4", "4", "0"},
+    {"0", "0", "10", "30", "40", "40", "40", "40", "40", "40", "40", "25", "25", "25", "10", "0"},
+    {"40", "30", "25", "22", "20", "18", "16", "14", "12", "10", "8", "6", "4", "3", "2", "5"},
+}};
+
+// The population after five one-year presses seeded 1000 to 1004, from the reference script
+// (stepping, press 5).
+const Row kFifthPressRow = {"64", "32", "29", "16", "35", "15", "23", "18",
+                            "13", "10", "9",  "8",  "5",  "3",  "2",  "0"};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string JsonRow(const Row& cells) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? ", \"" : "\"") + cells[i] + "\"";
+  return out + "]";
+}
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class LumaqBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("lumaq_batch_" + std::to_string(getpid()) + "_" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    dir_ = fs::canonical(dir_);  // the path the program sees as its working folder
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes 64 lines, rows 1 to 4 of the table, each ended by CR LF.
+  void WriteTable(const std::string& name, const std::array<Row, 4>& rows) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    for (const Row& row : rows)
+      for (const std::string& cell : row) out << cell << "\r\n";
+  }
+
+  // Runs lumaq-batch in the test's folder with the arguments (each quoted) under `env`.
+  Result Run(const std::vector<std::string>& args, const std::string& env = "LC_ALL=C") {
+    std::string command =
+        "cd " + Quote(dir_.string()) + " && env " + env + " " + Quote(LUMAQ_BATCH_PATH);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " 2>" + Quote((dir_ / "stderr.txt").string());
+    Result result;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+      ADD_FAILURE() << "popen failed";
+      return {-1, "", ""};
+    }
+    std::array<char, 4096> buffer;
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+      result.out.append(buffer.data(), got);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadFile(dir_ / "stderr.txt");
+    return result;
+  }
+
+  std::string Title(const std::string& name) const {
+    return "Selkarn population growth (" + (dir_ / name).string() + ")";
+  }
+
+  fs::path dir_;
+};
+
+// The whole object after five one-year presses, every text from the reference script.
+TEST_F(LumaqBatchTest, JsonAfterFivePressesWithASeed) {
+  WriteTable("table.lmq", kTable);
+  const Result result = Run({"--seed", "1000", "--presses", "5", "--json", "table.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+
+  Row headings = {""};
+  for (int c = 0; c < 16; ++c) headings.push_back("  " + std::to_string(c));
+  Row population = {" 6"};
+  population.insert(population.end(), kFifthPressRow.begin(), kFifthPressRow.end());
+  std::string expected =
+      "{\n"
+      "  \"Title\": \"" +
+      Title("table.lmq") +
+      "\",\n"
+      "  \"OldPopBox\": \"246\",\n"
+      "  \"NewPopBox\": \"282\",\n"
+      "  \"YearGrowthBox\": \"14.6%\",\n"
+      "  \"OverallGrowthBox\": \"20%\",\n"
+      "  \"MeanAnnGrowthBox\": \"3.89%\",\n"
+      "  \"Varbox\": \"46.2\",\n"
+      "  \"ExtinctionsBox\": \"0\",\n"
+      "  \"TrialsRunLbl\": \"1 trials of 5 years run.\",\n"
+      "  \"BCfracLabel\": \"Added mortality as % of total mortality as at start of year 5 = "
+      "22.3%\",\n"
+      "  \"StartBtn\": \"Run\",\n"
+      "  \"ValGrid\": [\n"
+      "    " +
+      JsonRow(headings) + ",\n";
+  for (int r = 0; r < 3; ++r) {
+    Row row = {"   %"};
+    row.insert(row.end(), kTable[r].begin(), kTable[r].end());
+    expected += "    " + JsonRow(row) + ",\n";
+  }
+  expected += "    " + JsonRow(population) + "\n  ]\n}\n";
+  EXPECT_EQ(result.out, expected);
+}
+
+// From the reference script (several_trials): the start population is back in the table.
+TEST_F(LumaqBatchTest, SeveralTrials) {
+  WriteTable("table.lmq", kTable);
+  const Result result = Run({"--trials", "3", "--years=10", "--seed=777", "--json", "table.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  Row population = {" 1"};
+  population.insert(population.end(), kTable[3].begin(), kTable[3].end());
+  for (const std::string& line :
+       {std::string("\"MeanAnnGrowthBox\": \"3.81%\""), std::string("\"Varbox\": \"9.62\""),
+        std::string("\"OverallGrowthBox\": \"####\""),
+        std::string("\"TrialsRunLbl\": \"3 trials of up to 10 years run.\""),
+        "    " + JsonRow(population) + "\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+}
+
+TEST_F(LumaqBatchTest, SaveKeepsTheSteppedPopulation) {
+  WriteTable("table.lmq", kTable);
+  const Result result =
+      Run({"--seed", "1000", "--presses", "5", "--save", "sub/../out.lmq", "--json", "table.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\"Title\": \"" + Title("out.lmq") + "\""), std::string::npos)
+      << result.out;
+  std::string expected;
+  for (int r = 0; r < 3; ++r)
+    for (const std::string& cell : kTable[r]) expected += cell + "\r\n";
+  for (const std::string& cell : kFifthPressRow) expected += cell + "\r\n";
+  EXPECT_EQ(ReadFile(dir_ / "out.lmq"), expected);
+}
+
+TEST_F(LumaqBatchTest, TextsThatAreNotUtf8AreWrittenOneCharacterPerByte) {
+  std::array<Row, 4> table = kTable;
+  table[0][0] = "caf\xE9";       // Latin-1: reads as 0, shown as it stands
+  table[1][0] = "caf\xC3\xA9 ";  // UTF-8, with a trailing blank
+  WriteTable("table.lmq", table);
+  const Result result = Run({"--presses", "0", "--json", "table.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("[\"   %\", \"caf\\u00e9\", \"10\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("[\"   %\", \"caf\xC3\xA9 \", \"2.5\""), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\"NewPopBox\": \"##\""), std::string::npos);
+}
+
+TEST_F(LumaqBatchTest, WithoutASeedTheClockSeedsTheRun) {
+  WriteTable("table.lmq", kTable);
+  const Result result = Run({"--json", "table.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\"TrialsRunLbl\": \"1 trials of 1 years run.\""), std::string::npos);
+  EXPECT_NE(result.out.find("[\" 2\", "), std::string::npos) << result.out;
+}
+
+TEST_F(LumaqBatchTest, ReadableSummaryWithoutJson) {
+  WriteTable("table.lmq", kTable);
+  const Result result = Run({"--seed", "1000", "--presses", "5", "table.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.rfind(Title("table.lmq") + "\n", 0), 0u) << result.out;
+  for (const char* text : {"Growth in last year", "14.6%", "46.2", "1 trials of 5 years run.",
+                           "N at start of year", " 6"})
+    EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n" << result.out;
+}
+
+// A German locale, built for the test, gives the decimal comma: 14.6 % becomes "14,6%".
+TEST_F(LumaqBatchTest, DecimalSeparatorComesFromTheLocale) {
+  const fs::path locales = dir_ / "locales";
+  fs::create_directories(locales);
+  const std::string build = "localedef -i de_DE -f UTF-8 " +
+                            Quote((locales / "de_DE.UTF-8").string()) + " >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0 || !fs::exists(locales / "de_DE.UTF-8"))
+    GTEST_SKIP() << "no de_DE locale can be built here";
+  WriteTable("table.lmq", kTable);
+  const Result result = Run({"--seed", "1000", "--presses", "5", "--json", "table.lmq"},
+                            "LOCPATH=" + Quote(locales.string()) + " LC_ALL=de_DE.UTF-8");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\"YearGrowthBox\": \"14,6%\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"Varbox\": \"46,2\""), std::string::npos) << result.out;
+}
+
+TEST_F(LumaqBatchTest, FailuresPrintTheErrorBoxTextAndNothingElse) {
+  std::array<Row, 4> overflowing = kTable;
+  overflowing[0][0] = "1e39";  // beyond the single range
+  WriteTable("overflow.lmq", overflowing);
+  std::array<Row, 4> crowded = kTable;
+  crowded[3][0] = "2000000000";
+  crowded[3][1] = "2000000000";
+  WriteTable("crowded.lmq", crowded);
+  WriteTable("table.lmq", kTable);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {{"--json", "missing.lmq"}, "File not found.\n"},
+      {{"--json", "overflow.lmq"}, "Floating point overflow.\n"},
+      {{"--json", "crowded.lmq"}, "Total of females is out of range.\n"},
+      {{"--trials", "-1", "--json", "table.lmq"}, "TProgressBar property out of range.\n"},
+      {{"--trials", "-1", "table.lmq"}, "TProgressBar property out of range.\n"},
+      {{"--save", "no/such/folder/out.lmq", "table.lmq"}, "Invalid filename.\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args.back() + " " + c.message);
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.message);
+  }
+}
+
+TEST_F(LumaqBatchTest, BadArgumentsShowTheUsage) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                               {"--seed", "x", "a.lmq"},
+                                               {"--bogus", "a.lmq"},
+                                               {"a.lmq", "b.lmq"},
+                                               {"--years"}}) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args[0]);
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("usage: lumaq-batch"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(LumaqBatchTest, HelpExplainsEveryOption) {
+  const Result result = Run({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  for (const char* option :
+       {"--years", "--trials", "--presses", "--seed", "--save", "--json", "--help"})
+    EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
