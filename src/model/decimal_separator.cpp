@@ -22,9 +22,11 @@ char DecimalSeparatorFromLocale() {
   const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
   if (user == static_cast<locale_t>(nullptr)) return '.';
   const char* radix = nl_langinfo_l(RADIXCHAR, user);
-  const char separator = radix != nullptr && radix[0] != '\0' ? radix[0] : '.';
+  // A point beyond ASCII (such as U+066B, two bytes in UTF-8) has no one-byte form: its first
+  // byte alone would write a broken character into every number shown.
+  const unsigned char first = radix != nullptr ? static_cast<unsigned char>(radix[0]) : 0;
   freelocale(user);
-  return separator;
+  return first != 0 && first < 0x80 ? static_cast<char>(first) : '.';
 }
 
 }  // namespace lumaq

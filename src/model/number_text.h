@@ -41,7 +41,8 @@ long double ScaleByPowerOfTen(long double mantissa, int scale);
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 
-// The first character of the user's LC_NUMERIC decimal point, or "." when it can't be read.
+// The first character of the user's LC_NUMERIC decimal point, or "." when it can't be read or
+// is no ASCII character. The process's global locale is left as it is.
 char DecimalSeparatorFromLocale();
 
 }  // namespace lumaq
