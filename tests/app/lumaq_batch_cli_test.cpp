@@ -210,8 +210,11 @@ TEST_F(LumaqBatchTest, DecimalSeparatorComesFromTheLocale) {
   if (std::system(build.c_str()) != 0 || !fs::exists(locales / "de_DE.UTF-8"))
     GTEST_SKIP() << "no de_DE locale can be built here";
   WriteTable("table.lmq", kTable);
-  const Result result = Run({"--seed", "1000", "--presses", "5", "--json", "table.lmq"},
-                            "LOCPATH=" + Quote(locales.string()) + " LC_ALL=de_DE.UTF-8");
+  const Result result =
+      Run({"--seed", "1000", "--presses", "5", "--json", "table.lmq"},
+          // With LOCPATH set the C library keeps a small list newlocale built; a sanitized
+          // build's leak checker would report it as ours.
+          "LOCPATH=" + Quote(locales.string()) + " LC_ALL=de_DE.UTF-8 ASAN_OPTIONS=detect_leaks=0");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("\"YearGrowthBox\": \"14,6%\""), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\"Varbox\": \"46,2\""), std::string::npos) << result.out;

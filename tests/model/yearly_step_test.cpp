@@ -223,6 +223,17 @@ TEST(YearlyStepTest, AnEndTotalBeyond32BitsIsShownAndMeasured) {
   EXPECT_EQ(m.GrowthSum, 100.0f);
 }
 
+// Some two billion years on, the counter wraps as a 32-bit integer, without undefined
+// behaviour.
+TEST(YearlyStepTest, TheYearCounterWrapsAsA32BitInteger) {
+  ModelState m = PlainState();
+  m.Year = std::numeric_limits<std::int32_t>::max();
+  MemorySurface ui;
+  YearlyStep(m, ui);
+  EXPECT_EQ(m.Year, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(ui.Cell(0, 4), " -2147483648");
+}
+
 // From 3 to 4 females, with the sums at 0.1f and 1e7f: the growth 33.33...% is formed in
 // extended and stored as a single, each sum likewise. Bit patterns from the reference script
 // (growth_bits), which rounds every operation to 64 and then 24 bits by hand.

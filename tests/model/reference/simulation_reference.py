@@ -267,7 +267,7 @@ def draw_order():
     death[3], death[10], death[15] = 500, 300, 1000
     birth[4], birth[11] = 400, 700
     # The second variant draws the births from slot 1 up: a different order of the same draws.
-    for name, bo in [("as specified", range(15, 0, -1)), ("births from slot 1 up", range(1, 16))]:
+    for name, bo in [("from slot 15 down", range(15, 0, -1)), ("births from slot 1 up", range(1, 16))]:
         pop = [0] * 17
         pop[3], pop[10], pop[15] = 20, 15, 4
         st = [42]
