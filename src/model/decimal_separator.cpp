@@ -3,6 +3,21 @@
 
 #include "model/number_text.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMAQ_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMAQ_LEAK_CHECKER 1
+#endif
+
+#ifdef LUMAQ_LEAK_CHECKER
+// glibc's newlocale keeps its copy of LOCPATH for good when that variable is set (a few bytes
+// a call, never reachable again); the leak checker of sanitized builds is told to let it be.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+#endif
+
 namespace lumaq {
 
 namespace {

@@ -11,34 +11,8 @@
 
 #include "model/number_text.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMAQ_LEAK_CHECKER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMAQ_LEAK_CHECKER 1
-#endif
-#ifdef LUMAQ_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>  // __lsan_disable, __lsan_enable
-#endif
-
 namespace lumaq {
 namespace {
-
-// glibc's newlocale keeps its copy of LOCPATH for good (a few bytes per call while LOCPATH is
-// set); the leak checker looks away while these tests set it.
-class LeakCheckPause {
- public:
-#ifdef LUMAQ_LEAK_CHECKER
-  LeakCheckPause() { __lsan_disable(); }
-  ~LeakCheckPause() { __lsan_enable(); }
-#else
-  LeakCheckPause() = default;
-#endif
-  LeakCheckPause(const LeakCheckPause&) = delete;
-  LeakCheckPause& operator=(const LeakCheckPause&) = delete;
-};
 
 // Sets or clears environment variables for one test and puts the former values back.
 class ScopedEnvironment {
@@ -96,7 +70,6 @@ class SeparatorFromLocaleTest : public testing::Test {
     freelocale(found);
   }
 
-  LeakCheckPause pause_;
   ScopedEnvironment environment_;
 };
 
