@@ -1,0 +1,21 @@
+#include "ui/app_title.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace lumaq {
+
+QString ApplicationTitle(const QString& executablePath) {
+  QString name = QFileInfo(executablePath).fileName();
+  const qsizetype dot = name.indexOf(u'.');
+  if (dot >= 0) name.truncate(dot);
+  if (name.isEmpty()) return name;
+  return name.left(1) + name.mid(1).toLower();
+}
+
+QString ApplicationTitle() {
+  const QStringList arguments = QCoreApplication::arguments();
+  return ApplicationTitle(arguments.isEmpty() ? QString() : arguments.first());
+}
+
+}  // namespace lumaq

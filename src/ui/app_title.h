@@ -1,0 +1,15 @@
+// The application title: the caption of the error box and the name of the program's entry.
+#pragma once
+
+#include <QString>
+
+namespace lumaq {
+
+// The executable's file name without its folder, cut before its first ".", with every character
+// after the first in lower case: "/opt/LUMAQ.EXE" gives "Lumaq".
+QString ApplicationTitle(const QString& executablePath);
+
+// ApplicationTitle of the running program (its first argument).
+QString ApplicationTitle();
+
+}  // namespace lumaq

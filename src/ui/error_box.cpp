@@ -1,0 +1,50 @@
+#include "ui/error_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <exception>
+
+#include "model/failure_text.h"
+#include "ui/app_title.h"
+#include "ui/text_bytes.h"
+
+namespace lumaq {
+
+namespace {
+
+void ShowMessageBox(const QString& caption, const QString& text) {
+  // Application modal: every window of the program waits until OK is pressed, and the window
+  // that was active becomes active again.
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+ErrorBoxShower& Shower() {
+  static ErrorBoxShower shower = ShowMessageBox;
+  return shower;
+}
+
+}  // namespace
+
+void SetErrorBoxShower(ErrorBoxShower shower) {
+  Shower() = shower ? std::move(shower) : ErrorBoxShower(ShowMessageBox);
+}
+
+void ShowFailure(const std::string& message) {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  Shower()(ApplicationTitle(), FromBytes(ErrorBoxText(message)));
+}
+
+void RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& failure) {
+    ShowFailure(failure.what());
+  }
+}
+
+}  // namespace lumaq

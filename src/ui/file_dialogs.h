@@ -1,0 +1,26 @@
+// The open and save dialogs of the parameter files.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "model/window_surface.h"
+
+class QWidget;
+
+namespace lumaq {
+
+// Shows the dialog modally, offering the name it returned last; the full path of the confirmed
+// file, or nullopt when the user cancels. Tests replace it with scripted answers.
+using FileDialogRunner =
+    std::function<std::optional<QString>(FileDialog dialog, const QString& fileName)>;
+
+// The platform's file dialog for "Lumaq Files (*.lmq)": the open dialog accepts the name of a
+// file that does not exist (the load then fails), the save dialog replaces a file without
+// asking, and no extension is added to a name typed without one.
+std::optional<QString> RunLumaqFileDialog(QWidget* parent, FileDialog dialog,
+                                          const QString& fileName);
+
+}  // namespace lumaq

@@ -1,0 +1,24 @@
+// The application object: the platform's event loop with the program's own rules on top.
+//
+// - The catch-all: a failure escaping any event is shown in the error box (error_box.h) and the
+//   loop goes on. The handlers of the windows run inside RunHandler themselves; this is the net
+//   for anything else.
+// - Push buttons take the focus from a left press only, so a right or middle press on a button
+//   never takes the focus from the table.
+// - Tips appear after 500 ms.
+#pragma once
+
+#include <QApplication>
+
+namespace lumaq {
+
+class LumaqApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  LumaqApplication(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace lumaq

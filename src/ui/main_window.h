@@ -1,0 +1,153 @@
+// The main window: the parameter table, the run controls, the results and the buttons.
+//
+// How data flows: the user types into the table; a click on the table or the focus leaving it
+// resets the model from the table (ValGridExit). Run reads the years and trials boxes and
+// steps the model year by year; the model writes its results back into the table and the
+// output boxes through the WindowSurface operations this window implements. Load fills the
+// table from a file and resets; Save writes the table. The model's variables live in the
+// window's one ModelState.
+//
+// Every handler runs inside the catch-all of error_box.h: a failure ends it, what it changed
+// stays, and the error box shows the message.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/model_state.h"
+#include "model/window_surface.h"
+#include "ui/file_dialogs.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+
+namespace lumaq {
+
+class Bevel;
+class TAboutForm;
+class ValGrid;
+
+class TMf : public QWidget, public WindowSurface {
+  Q_OBJECT
+
+ public:
+  // Builds the controls and runs FormCreate inside the catch-all: a failure there is shown and
+  // the window is still created.
+  explicit TMf(QWidget* parent = nullptr);
+
+  // The notes window that the Notes button shows (created after this window).
+  void SetNotesWindow(TAboutForm* notes);
+
+  // Replaces the file dialogs, for tests; an empty runner restores the platform's dialogs.
+  void SetFileDialogRunner(FileDialogRunner runner);
+
+  ModelState& State() { return state_; }
+
+  // WindowSurface.
+  std::string Cell(int column, int row) const override;
+  void SetCell(int column, int row, const std::string& text) override;
+  std::string Text(Control control) const override;
+  void SetText(Control control, const std::string& text) override;
+  void SetTitle(const std::string& title) override;
+  void SetVisible(Control control, bool visible) override;
+  void SetProgressMaximum(std::int32_t maximum) override;
+  void SetProgressPosition(std::int32_t position) override;
+  void Repaint(Control control) override;
+  std::int32_t StartTag() const override { return start_tag_; }
+  void SetStartTag(std::int32_t tag) override { start_tag_ = tag; }
+  bool RunDialog(FileDialog dialog) override;
+  std::string DialogFileName(FileDialog dialog) const override;
+
+  // The widget that shows the control.
+  QWidget* ControlWidget(Control control) const;
+
+  // The controls, by their names.
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLineEdit* OldPopBox;
+  QPushButton* StartBtn;
+  QPushButton* CloseBtn;
+  QLineEdit* Runsbox;
+  QLabel* Label9;
+  QLabel* Label10;
+  Bevel* Bevel1;
+  QLineEdit* NewPopBox;
+  QLabel* Label11;
+  QLineEdit* YearGrowthBox;
+  QLineEdit* OverallGrowthBox;
+  QLabel* Label12;
+  QLabel* Label16;
+  QLabel* Label19;
+  QLabel* Label21;
+  QLineEdit* MeanAnnGrowthBox;
+  QLineEdit* NofTrialsBox;
+  QPushButton* LoadBtn;
+  QPushButton* SaveBtn;
+  lumaq::ValGrid* ValGrid;
+  QLabel* Label1;
+  QLineEdit* ExtinctionsBox;
+  QLabel* ExtinctLbl;
+  QLabel* BCfracLabel;
+  QLabel* Label8;
+  Bevel* Bevel2;
+  QPushButton* BitBtn1;
+  QLabel* ByLbl1;
+  QLabel* ByLbl2;
+  QLabel* Bylbl3;
+  QLabel* Label7;
+  QLabel* Label13;
+  QPushButton* InfoBtn;
+  QLineEdit* Varbox;
+  QLabel* Label14;
+  QLabel* Label15;
+  QProgressBar* ProgressBar1;
+  QLabel* TrialsRunLbl;
+
+  // The area that holds the controls: 632 x 384, scrolled when the window is smaller.
+  QWidget* Client;
+  QScrollArea* ClientScroll;
+
+  // Handlers; each may fail, and the wiring runs each inside the catch-all.
+  void FormCreate();
+  void ValGridExit();
+  void StartBtnClick();
+  void LoadBtnClick();
+  void SaveBtnClick();
+  void InfoBtnClick();
+  void CloseBtnClick();
+  void BitBtn1MouseDown();
+  void BitBtn1MouseUp();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void WireEvents();
+
+  ModelState state_;
+  std::int32_t start_tag_ = 0;
+  std::int32_t progress_maximum_ = 100;
+  std::int32_t progress_position_ = 0;
+  QString open_file_name_;
+  QString save_file_name_ = "*.lmq";
+  FileDialogRunner dialog_runner_;
+  TAboutForm* notes_ = nullptr;
+  bool notes_hidden_by_minimize_ = false;
+  bool shown_before_ = false;
+};
+
+}  // namespace lumaq

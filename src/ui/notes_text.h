@@ -1,0 +1,13 @@
+// The text of the notes window: what the model is for, how it is built, how to use it.
+#pragma once
+
+#include <array>
+
+namespace lumaq {
+
+inline constexpr int kNotesLines = 56;
+
+// The 56 lines, each without a line end; empty lines and blanks at either end included.
+const std::array<const char*, kNotesLines>& NotesLines();
+
+}  // namespace lumaq
