@@ -1,0 +1,576 @@
+// The main window: start-up state, layout, the surface operations, the handlers and their
+// wiring, the catch-all, the notes window and the end of the program.
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "model/number_text.h"
+#include "model/window_surface.h"
+#include "qt_test_main.h"
+#include "ui/bevel.h"
+#include "ui/error_box.h"
+#include "ui/main_window.h"
+#include "ui/notes_window.h"
+#include "ui/val_grid.h"
+
+namespace lumaq {
+
+namespace {
+
+// Counts the paint events of a widget and remembers its text at each.
+class PaintSpy : public QObject {
+ public:
+  explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+  QStringList texts;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      if (auto* button = qobject_cast<QPushButton*>(watched))
+        texts << button->text();
+      else if (auto* box = qobject_cast<QLineEdit*>(watched))
+        texts << box->text();
+      else if (auto* bar = qobject_cast<QProgressBar*>(watched))
+        texts << QString::number(bar->value());
+      else
+        texts << QString();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QStringList boxes_;
+
+  static QString Title(const TMf& mf) { return mf.windowTitle(); }
+
+ private slots:
+  void init() {
+    boxes_.clear();
+    SetErrorBoxShower([this](const QString&, const QString& text) { boxes_ << text; });
+  }
+  void cleanup() { SetErrorBoxShower({}); }
+
+  void StartUpState() {
+    TMf mf;
+    QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
+    for (int c = 1; c <= 16; ++c) {
+      QCOMPARE(mf.Cell(c, 0), "  " + std::to_string(c - 1));
+      for (int r = 1; r <= 4; ++r) QCOMPARE(mf.Cell(c, r), std::string("0"));
+    }
+    QCOMPARE(mf.Cell(0, 0), std::string());
+    for (int r = 1; r <= 3; ++r) QCOMPARE(mf.Cell(0, r), std::string("   %"));
+    QCOMPARE(mf.Cell(0, 4), std::string(" 1"));
+    for (QLineEdit* box : {mf.NewPopBox, mf.YearGrowthBox, mf.OverallGrowthBox, mf.MeanAnnGrowthBox,
+                           mf.Varbox, mf.ExtinctionsBox})
+      QCOMPARE(box->text(), QString("##"));
+    QCOMPARE(mf.OldPopBox->text(), QString("0"));
+    QCOMPARE(mf.TrialsRunLbl->text(), QString("No trials run."));
+    QCOMPARE(mf.BCfracLabel->text(), QString("Added mortality as % of total mortality ="));
+    QCOMPARE(mf.Runsbox->text(), QString("1"));
+    QCOMPARE(mf.NofTrialsBox->text(), QString("1"));
+    QCOMPARE(mf.StartBtn->text(), QString("Run"));
+    QCOMPARE(mf.StartTag(), 0);
+    QCOMPARE(mf.ProgressBar1->minimum(), 0);
+    QCOMPARE(mf.ProgressBar1->maximum(), 100);
+    QCOMPARE(mf.ProgressBar1->value(), 0);
+    QCOMPARE(mf.DialogFileName(FileDialog::OpenLumaqFileDialog), std::string());
+    QCOMPARE(mf.DialogFileName(FileDialog::SaveLumaqFileDialog), std::string("*.lmq"));
+    QCOMPARE(mf.State().Year, 1);
+    QCOMPARE(mf.State().DeathRisk[15], 1000);
+    QVERIFY(boxes_.isEmpty());
+
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(mf.ByLbl1), static_cast<QWidget*>(mf.ByLbl2),
+          static_cast<QWidget*>(mf.Bylbl3), static_cast<QWidget*>(mf.ProgressBar1)})
+      QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+    QVERIFY(mf.ValGrid->hasFocus());
+    QCOMPARE(mf.ValGrid->CurrentColumn(), 1);
+    QCOMPARE(mf.ValGrid->CurrentRow(), 1);
+    QVERIFY(!mf.ValGrid->EditorOpen());
+    // Centred on the screen, the client area as stored.
+    QCOMPARE(mf.Client->size(), QSize(632, 384));
+    QCOMPARE(mf.size(), QSize(632, 384));
+    const QRect screen = mf.screen()->geometry();
+    QCOMPARE(mf.frameGeometry().left(),
+             std::max(0, (screen.width() - mf.frameGeometry().width()) / 2));
+    QCOMPARE(mf.frameGeometry().top(),
+             std::max(0, (screen.height() - mf.frameGeometry().height()) / 2));
+  }
+
+  void ControlsByNameAtTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");
+    const struct {
+      const char* name;
+      QRect geometry;
+      const char* text;
+      int points;
+    } rows[] = {
+        {"Label7", {16, 6, 62, 16}, "FEMALES", 10},
+        {"Label13",
+         {216, 10, 385, 13},
+         "Load or enter values in the table. Clicking on the table resets year counter to zero.",
+         9},
+        {"Label3", {16, 27, 60, 16}, "Age class", 10},
+        {"Label4", {16, 47, 96, 16}, "Natural mortality", 10},
+        {"Label5", {16, 67, 94, 16}, "Added mortality", 10},
+        {"Label6", {16, 87, 98, 16}, "Births of females", 10},
+        {"Label8", {16, 107, 96, 16}, "N at start of year", 10},
+        {"ValGrid", {120, 24, 497, 104}, nullptr, 8},
+        {"BCfracLabel", {219, 128, 182, 13}, "Added mortality as % of total mortality =", 9},
+        {"Bevel2", {120, 152, 497, 73}, nullptr, 8},
+        {"Label9", {128, 169, 135, 16}, "Run for                 year(s)", 10},
+        {"Runsbox", {176, 165, 41, 24}, "1", 10},
+        {"Label21", {147, 192, 111, 16}, "Run                 trial(s)", 10},
+        {"NofTrialsBox", {176, 189, 41, 24}, "1", 10},
+        {"StartBtn", {312, 168, 73, 25}, "Run", 8},
+        {"ProgressBar1", {280, 200, 137, 17}, nullptr, 8},
+        {"LoadBtn", {440, 160, 73, 25}, "Load values", 8},
+        {"SaveBtn", {440, 192, 73, 25}, "Save values", 8},
+        {"InfoBtn", {528, 160, 73, 25}, "Notes", 8},
+        {"CloseBtn", {528, 192, 73, 25}, "Exit", 8},
+        {"Bevel1", {120, 240, 497, 132}, nullptr, 8},
+        {"Label1", {128, 248, 163, 16}, "Changes   -  in last year", 10},
+        {"Label16", {400, 248, 153, 16}, "- in all trial sequences", 10},
+        {"Label2", {128, 274, 182, 16}, "Total of females at start of year", 10},
+        {"OldPopBox", {320, 272, 57, 24}, "0", 10},
+        {"Label10", {128, 300, 180, 16}, "Total of females at end of year", 10},
+        {"NewPopBox", {320, 296, 57, 24}, "##", 10},
+        {"Label11", {128, 324, 108, 16}, "Growth in last year", 10},
+        {"YearGrowthBox", {320, 320, 57, 24}, "##", 10},
+        {"Label12", {128, 348, 181, 16}, "Growth since start of sequence", 10},
+        {"OverallGrowthBox", {320, 344, 57, 24}, "##", 10},
+        {"TrialsRunLbl", {400, 275, 70, 16}, "No trials run.", 10},
+        {"Label15", {400, 310, 98, 16}, "Annual % growth", 10},
+        {"Label19", {509, 300, 34, 16}, "mean", 10},
+        {"MeanAnnGrowthBox", {552, 296, 57, 24}, "##", 10},
+        {"Label14", {488, 324, 55, 16}, "variance ", 10},
+        {"Varbox", {552, 320, 57, 24}, "##", 10},
+        {"ExtinctLbl", {400, 348, 63, 16}, "Extinctions", 10},
+        {"ExtinctionsBox", {552, 344, 57, 24}, "##", 10},
+        {"ByLbl1", {25, 192, 67, 27}, "Lumaq", 18},
+        {"ByLbl2", {26, 224, 63, 13}, "for Win 95 by", 8},
+        {"Bylbl3", {22, 240, 70, 13}, nullptr, 8},
+        {"BitBtn1", {8, 264, 97, 49}, "", 8},
+    };
+    for (const auto& row : rows)
+      QTest::newRow(row.name) << row.name << row.geometry
+                              << (row.text ? QString::fromLatin1(row.text) : QString())
+                              << row.points;
+  }
+  void ControlsByNameAtTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    TMf mf;
+    auto* widget = mf.Client->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), mf.Client);
+    QCOMPARE(widget->pos(), geometry.topLeft());
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      // Labels size themselves to their texts: never narrower than the stored size.
+      QVERIFY(label->width() >= geometry.width());
+      QCOMPARE(label->height(), geometry.height());
+    } else {
+      QCOMPARE(widget->size(), geometry.size());
+    }
+    if (!text.isNull()) {
+      if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), text);
+      if (auto* box = qobject_cast<QLineEdit*>(widget)) QCOMPARE(box->text(), text);
+      if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), text);
+    }
+    QCOMPARE(widget->font().pointSize(), points);
+  }
+
+  void FontsAndKinds() {
+    TMf mf;
+    QCOMPARE(mf.font().pointSize(), 8);
+    QVERIFY(mf.Label1->font().bold());
+    QVERIFY(mf.Label16->font().bold());
+    QVERIFY(!mf.Label2->font().bold());
+    QCOMPARE(mf.ByLbl1->font().styleHint(), QFont::Serif);
+    QCOMPARE(mf.Label2->font().styleHint(), QFont::SansSerif);
+    QCOMPARE(mf.StartBtn->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    for (QLineEdit* out : {mf.OldPopBox, mf.NewPopBox, mf.YearGrowthBox, mf.OverallGrowthBox,
+                           mf.MeanAnnGrowthBox, mf.Varbox, mf.ExtinctionsBox}) {
+      QVERIFY(out->isReadOnly());
+      QCOMPARE(out->focusPolicy(), Qt::ClickFocus);  // clicked into, but no tab stop
+    }
+    for (QLineEdit* in : {mf.Runsbox, mf.NofTrialsBox}) {
+      QVERIFY(!in->isReadOnly());
+      QCOMPARE(in->focusPolicy(), Qt::StrongFocus);
+    }
+    QCOMPARE(mf.Bevel2->shape(), Bevel::Shape::Etched);
+    QCOMPARE(mf.Bevel1->shape(), Bevel::Shape::Sunken);
+    QCOMPARE(mf.BitBtn1->iconSize(), QSize(86, 40));
+    QVERIFY(!mf.BitBtn1->icon().isNull());
+    QVERIFY(!mf.windowIcon().isNull());
+    QVERIFY(!mf.Bylbl3->text().isEmpty());
+  }
+
+  void TipsOnlyOnTheirControls() {
+    TMf mf;
+    const QMap<QString, QString> tips = {
+        {"Label3", "Year starts at birthday"},
+        {"Label4", "% risk to one decimal place. Young up to age 1 also die."},
+        {"Label5",
+         "% risks are used to derive overall risk, which is less than the sum of the two risks"},
+        {"Label6", "% chance of a female calf"},
+        {"Label8", "All numbers relate to females only"},
+        {"BCfracLabel", "= % of the sum of risks * number in each year class"},
+        {"Label9",
+         "if Trials (below) is set to 1 you can step through the simulation 1 or more years at a "
+         "time"},
+        {"Label21", "The same starting population is used in each trial, and shown at the end"},
+        {"LoadBtn", "Loads values for all parameters from an  *.lmq file"},
+        {"SaveBtn", "Saves start parameters to an *.lmq file"},
+        {"Label12", "shown for single trial sequences only"},
+        {"Label19", "This is the 'compound interest' rate"},
+        {"MeanAnnGrowthBox", "Mean of all years since RUN started. "},
+        {"Label14", "of % growth for each year run"},
+        {"Varbox", "Mean of all years since RUN started. "},
+        {"ExtinctionsBox", "Female population reached zero"},
+    };
+    int with_tip = 0;
+    for (QWidget* widget : mf.findChildren<QWidget*>()) {
+      const QString name = widget->objectName();
+      if (tips.contains(name)) {
+        QCOMPARE(widget->toolTip(), tips[name]);
+        QCOMPARE(widget->toolTipDuration(), 2500);
+        ++with_tip;
+      } else {
+        QVERIFY2(widget->toolTip().isEmpty(), qPrintable(name));
+      }
+    }
+    QCOMPARE(with_tip, int(tips.size()));
+    QVERIFY(mf.toolTip().isEmpty());
+    QCOMPARE(mf.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+  }
+
+  void FocusOrderCyclesThroughTabStops() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.Runsbox->setFocus(Qt::MouseFocusReason);
+    const QStringList order = {"NofTrialsBox", "StartBtn", "LoadBtn", "SaveBtn",
+                               "CloseBtn",     "BitBtn1",  "InfoBtn", "ValGrid"};
+    for (const QString& next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    }
+  }
+
+  void InputBoxSelectsAllWhenTabbedInto() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.InfoBtn->setFocus(Qt::MouseFocusReason);
+    mf.Runsbox->setText("25");
+    QTest::keyClick(mf.InfoBtn, Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), mf.NofTrialsBox);
+    QTest::keyClick(mf.NofTrialsBox, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), mf.Runsbox);
+    QCOMPARE(mf.Runsbox->selectedText(), QString("25"));
+    QTest::keyClicks(mf.Runsbox, "7");
+    QCOMPARE(mf.Text(Control::Runsbox), std::string("7"));
+  }
+
+  void ScrollBarsWhenSmallerThanTheControls() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mf));
+    QCOMPARE(mf.ClientScroll->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(mf.ClientScroll->verticalScrollBar()->maximum(), 0);
+    mf.resize(300, 200);
+    QTRY_VERIFY(mf.ClientScroll->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(mf.ClientScroll->verticalScrollBar()->isVisible());
+    QVERIFY(mf.ClientScroll->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(mf.Client->size(), QSize(632, 384));
+    QCOMPARE(mf.CloseBtn->geometry(), QRect(528, 192, 73, 25));
+    // Every control stays reachable.
+    mf.ClientScroll->ensureWidgetVisible(mf.ExtinctionsBox);
+    const QRect shown(mf.ExtinctionsBox->mapTo(mf.ClientScroll->viewport(), QPoint(0, 0)),
+                      mf.ExtinctionsBox->size());
+    QVERIFY(mf.ClientScroll->viewport()->rect().contains(shown));
+  }
+
+  void SurfaceTexts() {
+    TMf mf;
+    mf.SetText(Control::OldPopBox, "123");
+    QCOMPARE(mf.OldPopBox->text(), QString("123"));
+    mf.SetText(Control::TrialsRunLbl, "1 trials of 5 years run.");
+    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 5 years run."));
+    QVERIFY(mf.TrialsRunLbl->width() >= mf.TrialsRunLbl->sizeHint().width());
+    mf.SetText(Control::StartBtn, "RUNNING");
+    QCOMPARE(mf.StartBtn->text(), QString("RUNNING"));
+    QCOMPARE(mf.Text(Control::StartBtn), std::string("RUNNING"));
+    mf.Runsbox->setText("12 ");
+    QCOMPARE(mf.Text(Control::Runsbox), std::string("12 "));
+    mf.SetTitle("Selkarn population growth (/tmp/a b.lmq)");
+    QCOMPARE(mf.windowTitle(), QString("Selkarn population growth (/tmp/a b.lmq)"));
+    mf.SetCell(3, 2, "12.5 ");
+    QCOMPARE(mf.ValGrid->Cell(3, 2), std::string("12.5 "));
+    mf.SetStartTag(1);
+    QCOMPARE(mf.StartTag(), 1);
+  }
+
+  void SettingTheSameTextKeepsTheSelection() {
+    TMf mf;
+    mf.SetText(Control::Varbox, "4.5");
+    mf.Varbox->selectAll();
+    mf.SetText(Control::Varbox, "4.5");
+    QCOMPARE(mf.Varbox->selectedText(), QString("4.5"));
+    mf.SetText(Control::Varbox, "4.6");
+    QCOMPARE(mf.Varbox->selectedText(), QString());
+  }
+
+  void SurfaceVisibility() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mf));
+    mf.SetVisible(Control::ProgressBar1, true);
+    QVERIFY(mf.ProgressBar1->isVisible());
+    mf.SetVisible(Control::ProgressBar1, false);
+    QVERIFY(!mf.ProgressBar1->isVisible());
+    mf.SetVisible(Control::Bylbl3, true);
+    QVERIFY(mf.Bylbl3->isVisible());
+  }
+
+  void ProgressBarRange() {
+    TMf mf;
+    try {
+      mf.SetProgressMaximum(-1);
+      QFAIL("a negative maximum was accepted");
+    } catch (const EPropertyError& failure) {
+      QCOMPARE(QString(failure.what()), QString("TProgressBar property out of range"));
+    }
+    QCOMPARE(mf.ProgressBar1->maximum(), 100);  // refused: unchanged
+    mf.SetProgressMaximum(0);
+    QCOMPARE(mf.ProgressBar1->minimum(), 0);
+    QVERIFY(mf.ProgressBar1->maximum() > 0);  // an empty bar, not a busy indicator
+    QCOMPARE(mf.ProgressBar1->value(), 0);
+    mf.SetProgressMaximum(2147483647);
+    QCOMPARE(mf.ProgressBar1->maximum(), 2147483647);
+    mf.SetProgressPosition(70000);
+    QCOMPARE(mf.ProgressBar1->value(), 70000);
+    // The previous position stays against a smaller maximum, shown full.
+    mf.SetProgressMaximum(5);
+    QCOMPARE(mf.ProgressBar1->value(), 5);
+    mf.SetProgressPosition(3);
+    QCOMPARE(mf.ProgressBar1->value(), 3);
+  }
+
+  // The run keeps the event loop waiting, so these must paint at once.
+  void RunningCaptionProgressAndExtinctionsPaintAtOnce() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mf));
+    QTest::qWait(50);
+    PaintSpy button(mf.StartBtn), bar(mf.ProgressBar1), extinctions(mf.ExtinctionsBox),
+        old_pop(mf.OldPopBox);
+    mf.SetText(Control::StartBtn, "RUNNING");
+    QCOMPARE(button.texts, QStringList{"RUNNING"});
+    mf.SetProgressMaximum(4);
+    mf.SetVisible(Control::ProgressBar1, true);
+    mf.SetProgressPosition(1);
+    mf.SetProgressPosition(2);
+    QVERIFY(bar.texts.contains("1"));
+    QVERIFY(bar.texts.contains("2"));
+    mf.SetText(Control::ExtinctionsBox, "3");
+    mf.Repaint(Control::ExtinctionsBox);
+    QCOMPARE(extinctions.texts, QStringList{"3"});
+    mf.SetText(Control::OldPopBox, "77");  // waits for the event loop
+    QVERIFY(old_pop.texts.isEmpty());
+  }
+
+  void CreditsWhileAMouseButtonIsHeld_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+  }
+  void CreditsWhileAMouseButtonIsHeld() {
+    QFETCH(Qt::MouseButton, button);
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    QTest::mousePress(mf.BitBtn1, button);
+    QVERIFY(mf.ByLbl1->isVisible());
+    QVERIFY(mf.ByLbl2->isVisible());
+    QVERIFY(mf.Bylbl3->isVisible());
+    QCOMPARE(mf.ByLbl1->text(), QString("Lumaq"));
+    QCOMPARE(mf.ByLbl2->text(), QString("for Win 95 by"));
+    QTest::mouseRelease(mf.BitBtn1, button);
+    QVERIFY(!mf.ByLbl1->isVisible());
+    QVERIFY(!mf.ByLbl2->isVisible());
+    QVERIFY(!mf.Bylbl3->isVisible());
+  }
+
+  void SpaceOnThePictureButtonShowsNothing() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.BitBtn1->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(mf.BitBtn1, Qt::Key_Space);
+    QVERIFY(!mf.ByLbl1->isVisible());
+    QTest::keyRelease(mf.BitBtn1, Qt::Key_Space);
+    QTest::keyClick(mf.BitBtn1, Qt::Key_Return);
+    QVERIFY(!mf.ByLbl1->isVisible());
+  }
+
+  void OnlyTheLeftButtonTakesTheFocusToAButton() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    QVERIFY(mf.ValGrid->hasFocus());
+    QTest::mouseClick(mf.LoadBtn, Qt::RightButton);
+    QVERIFY(mf.ValGrid->hasFocus());
+    QCOMPARE(mf.LoadBtn->focusPolicy(), Qt::StrongFocus);
+    QTest::mousePress(mf.BitBtn1, Qt::LeftButton);
+    QVERIFY(mf.BitBtn1->hasFocus());
+    QTest::mouseRelease(mf.BitBtn1, Qt::LeftButton);
+  }
+
+  void NotesShownOnceAndSecondPressDoesNothing() {
+    TMf mf;
+    TAboutForm notes;
+    mf.SetNotesWindow(&notes);
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    QVERIFY(!notes.isVisible());
+    QTest::mouseClick(mf.InfoBtn, Qt::LeftButton);
+    QVERIFY(notes.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&notes));
+    notes.move(notes.pos() + QPoint(17, 9));
+    const QPoint where = notes.pos();
+    // The main window in front again; the second press leaves the notes where they are, behind.
+    mf.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    QTest::mouseClick(mf.InfoBtn, Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(notes.isVisible());
+    QCOMPARE(notes.pos(), where);
+    QCOMPARE(QApplication::activeWindow(), &mf);
+    // Closed, then shown again where it was.
+    notes.close();
+    QVERIFY(!notes.isVisible());
+    mf.InfoBtnClick();
+    QVERIFY(notes.isVisible());
+    QCOMPARE(notes.pos(), where);
+  }
+
+  void MinimizingTakesTheNotesAlong() {
+    TMf mf;
+    TAboutForm notes;
+    mf.SetNotesWindow(&notes);
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mf));
+    mf.InfoBtnClick();
+    QVERIFY(notes.isVisible());
+    mf.showMinimized();
+    QVERIFY(!notes.isVisible());
+    mf.showNormal();
+    QVERIFY(notes.isVisible());
+    // Notes closed before minimizing stay closed after restoring.
+    notes.close();
+    mf.showMinimized();
+    mf.showNormal();
+    QVERIFY(!notes.isVisible());
+  }
+
+  void LocaleChangeRereadsTheDecimalSeparator() {
+    TMf mf;
+    SetDecimalSeparator('x');
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(&mf, &change);
+    QCOMPARE(DecimalSeparator(), DecimalSeparatorFromLocale());
+    SetDecimalSeparator('.');
+  }
+
+  // A reset that faults stops where the fault arises: what it wrote stays, the box shows the
+  // message, and the title and the trials label are left as they were.
+  void FailingResetKeepsWhatItChanged() {
+    TMf mf;
+    mf.SetTitle("Selkarn population growth (/tmp/x.lmq)");
+    mf.SetText(Control::TrialsRunLbl, "1 trials of 3 years run.");
+    mf.SetText(Control::NewPopBox, "55");
+    mf.State().Year = 4;
+    mf.SetCell(1, 4, "7");
+    mf.SetCell(2, 1, "1E40");  // overflows single precision
+    emit mf.ValGrid->Click();
+    QCOMPARE(boxes_, QStringList{"Floating point overflow."});
+    QCOMPARE(mf.State().Year, 1);
+    QCOMPARE(mf.Cell(0, 4), std::string(" 1"));
+    QCOMPARE(mf.NewPopBox->text(), QString("##"));
+    QCOMPARE(mf.State().Pop[0], 7);
+    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 3 years run."));
+    QCOMPARE(mf.windowTitle(), QString("Selkarn population growth (/tmp/x.lmq)"));
+  }
+
+  void TableClickAndExitReset() {
+    TMf mf;
+    mf.SetTitle("Selkarn population growth (/tmp/x.lmq)");
+    mf.SetCell(3, 4, "40");
+    emit mf.ValGrid->Click();
+    QCOMPARE(mf.State().StartTotal, 40);
+    QCOMPARE(mf.OldPopBox->text(), QString("40"));
+    QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
+    mf.SetCell(4, 4, "2");
+    emit mf.ValGrid->Exit();
+    QCOMPARE(mf.State().StartTotal, 42);
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  // Exit queues the end of the event loop; nothing is asked.
+  void ExitEndsTheEventLoop() {
+    TMf mf;
+    TAboutForm notes;
+    mf.SetNotesWindow(&notes);
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.InfoBtnClick();
+    QTimer::singleShot(0, [&] { QTest::mouseClick(mf.CloseBtn, Qt::LeftButton); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(boxes_.isEmpty());
+  }
+
+  void ClosingTheMainWindowEndsTheProgramWithNotesOpen() {
+    TMf mf;
+    TAboutForm notes;
+    mf.SetNotesWindow(&notes);
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.InfoBtnClick();
+    QVERIFY(notes.isVisible());
+    QTimer::singleShot(0, [&] { mf.close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+  }
+};
+
+}  // namespace lumaq
+
+LUMAQ_QTEST_MAIN(lumaq::MainWindowTest)
+#include "main_window_test.moc"
