@@ -10,7 +10,8 @@ QString ApplicationTitle(const QString& executablePath) {
   const qsizetype dot = name.indexOf(u'.');
   if (dot >= 0) name.truncate(dot);
   if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();
+  // A Windows name such as LUMAQ.EXE keeps its capital; a lower-case Unix name gets one.
+  return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 QString ApplicationTitle() {

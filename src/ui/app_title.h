@@ -5,8 +5,8 @@
 
 namespace lumaq {
 
-// The executable's file name without its folder, cut before its first ".", with every character
-// after the first in lower case: "/opt/LUMAQ.EXE" gives "Lumaq".
+// The executable's file name without its folder, cut before its first ".", with the first
+// character in upper case and every other in lower case: "LUMAQ.EXE" and "lumaq" give "Lumaq".
 QString ApplicationTitle(const QString& executablePath);
 
 // ApplicationTitle of the running program (its first argument).

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +32,19 @@ namespace {
 constexpr QSize kClientSize{632, 384};
 constexpr int kTipMilliseconds = 2500;
 
+// The stored widths are those of the texts in the face the window was drawn with. Where the
+// nearest face here is wider, it is condensed until the text fits its stored width again, so
+// the sentences still read around the input boxes and stay inside the window.
+void FitLabelFont(QLabel* label, int width) {
+  QFont font = label->font();
+  int stretch = 100;
+  while (stretch > 50 && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
+    stretch -= 2;
+    font.setStretch(stretch);
+  }
+  label->setFont(font);
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const char* text,
                   const QFont& font, const char* tip = nullptr) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -40,6 +54,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const char*
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(false);
+  FitLabelFont(label, geometry.width());
+  label->resize(std::max(geometry.width(), label->sizeHint().width()),
+                std::max(geometry.height(), label->sizeHint().height()));
   if (tip) {
     label->setToolTip(QString::fromLatin1(tip));
     label->setToolTipDuration(kTipMilliseconds);

@@ -41,8 +41,8 @@ class ErrorBoxTest : public QObject {
                            << "Lumaq";
     QTest::newRow("first dot cuts") << "/opt/lumaq.bin.exe"
                                     << "Lumaq";
-    QTest::newRow("first character kept") << "./lUMAQ"
-                                          << "lumaq";
+    QTest::newRow("first character raised") << "./lUMAQ"
+                                            << "Lumaq";
     QTest::newRow("underscores kept") << "build/Lumaq_UI_Test"
                                       << "Lumaq_ui_test";
     QTest::newRow("starts with a dot") << "/tmp/.lumaq"

@@ -184,9 +184,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(widget->parentWidget(), mf.Client);
     QCOMPARE(widget->pos(), geometry.topLeft());
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-      // Labels size themselves to their texts: never narrower than the stored size.
+      // Labels size themselves to their texts, never smaller than the stored size.
       QVERIFY(label->width() >= geometry.width());
-      QCOMPARE(label->height(), geometry.height());
+      QVERIFY(label->height() >= geometry.height());
+      QVERIFY(label->width() >= label->sizeHint().width());
     } else {
       QCOMPARE(widget->size(), geometry.size());
     }

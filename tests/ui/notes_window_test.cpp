@@ -89,6 +89,7 @@ class NotesWindowTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.setGeometry(30, 40, 400, 300);
+    QTest::qWait(20);
     QScrollBar* bar = form.NotesMemo->verticalScrollBar();
     QVERIFY(bar->maximum() > 10);
     bar->setValue(10);
