@@ -248,9 +248,6 @@ void TMf::WireEvents() {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
   };
-  wire(StartBtn, &TMf::StartBtnClick);
-  wire(LoadBtn, &TMf::LoadBtnClick);
-  wire(SaveBtn, &TMf::SaveBtnClick);
   wire(InfoBtn, &TMf::InfoBtnClick);
   wire(CloseBtn, &TMf::CloseBtnClick);
   auto reset = [this] { RunHandler([this] { ValGridExit(); }); };
@@ -271,12 +268,6 @@ void TMf::FormCreate() {
 }
 
 void TMf::ValGridExit() { lumaq::ValGridExit(state_, *this); }
-
-void TMf::StartBtnClick() {}
-
-void TMf::LoadBtnClick() {}
-
-void TMf::SaveBtnClick() {}
 
 void TMf::InfoBtnClick() {
   // A second press while the notes are visible neither moves them nor brings them forward.

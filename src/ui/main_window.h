@@ -120,9 +120,6 @@ class TMf : public QWidget, public WindowSurface {
   // Handlers; each may fail, and the wiring runs each inside the catch-all.
   void FormCreate();
   void ValGridExit();
-  void StartBtnClick();
-  void LoadBtnClick();
-  void SaveBtnClick();
   void InfoBtnClick();
   void CloseBtnClick();
   void BitBtn1MouseDown();

@@ -543,6 +543,43 @@ class MainWindowTest : public QObject {
     QVERIFY(boxes_.isEmpty());
   }
 
+  // A left click on a button while the table has the focus stores the open edit and resets
+  // the model from the table before the button acts.
+  void LeftClickOnAButtonResetsFromTheTableFirst() {
+    TMf mf;
+    TAboutForm notes;
+    mf.SetNotesWindow(&notes);
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.SetCell(2, 4, "30");  // written from code: no reset yet
+    QCOMPARE(mf.State().StartTotal, 0);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(mf.ValGrid, Qt::Key_Down);
+    QCOMPARE(mf.ValGrid->CurrentRow(), 4);
+    QCOMPARE(mf.State().StartTotal, 30);  // each move resets
+    QTest::keyClicks(mf.ValGrid->focusWidget(), "5");
+    QVERIFY(mf.ValGrid->EditorOpen());
+    int total_when_shown = -1;
+    class ShowSpy : public QObject {
+     public:
+      ShowSpy(TMf* mf, int* total) : mf_(mf), total_(total) {}
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) *total_ = mf_->State().StartTotal;
+        return false;
+      }
+      TMf* mf_;
+      int* total_;
+    } spy(&mf, &total_when_shown);
+    notes.installEventFilter(&spy);
+    mf.SetTitle("Selkarn population growth (/tmp/x.lmq)");
+    QTest::mouseClick(mf.InfoBtn, Qt::LeftButton);
+    QCOMPARE(mf.Cell(1, 4), std::string("5"));
+    QCOMPARE(total_when_shown, 35);
+    QCOMPARE(mf.OldPopBox->text(), QString("35"));
+    QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
+    QVERIFY(notes.isVisible());
+    QVERIFY(boxes_.isEmpty());
+  }
+
   // Exit queues the end of the event loop; nothing is asked.
   void ExitEndsTheEventLoop() {
     TMf mf;
