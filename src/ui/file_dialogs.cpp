@@ -1,6 +1,7 @@
 #include "ui/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace lumaq {
 
@@ -16,10 +17,18 @@ std::optional<QString> RunLumaqFileDialog(QWidget* parent, FileDialog dialog,
   box.setDefaultSuffix(QString());
   box.setWindowModality(Qt::ApplicationModal);
   if (!fileName.isEmpty()) box.selectFile(fileName);
-  if (box.exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList files = box.selectedFiles();
-  if (files.isEmpty()) return std::nullopt;
-  return files.first();
+  for (;;) {
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = box.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    // A confirmed pattern such as the offered "*.lmq" names no file: rather than create a file
+    // called "*.lmq", the dialog opens again in the folder the pattern was typed for.
+    const QFileInfo chosen(files.first());
+    if (!chosen.fileName().contains(u'*') && !chosen.fileName().contains(u'?'))
+      return files.first();
+    box.setDirectory(chosen.absolutePath());
+    box.selectFile(chosen.fileName());
+  }
 }
 
 }  // namespace lumaq

@@ -19,7 +19,8 @@ using FileDialogRunner =
 
 // The platform's file dialog for "Lumaq Files (*.lmq)": the open dialog accepts the name of a
 // file that does not exist (the load then fails), the save dialog replaces a file without
-// asking, and no extension is added to a name typed without one.
+// asking, and no extension is added to a name typed without one. A confirmed name with a
+// wildcard ("*.lmq") opens the dialog again in its folder instead of naming a file.
 std::optional<QString> RunLumaqFileDialog(QWidget* parent, FileDialog dialog,
                                           const QString& fileName);
 

@@ -16,6 +16,8 @@
 
 #include "model/number_text.h"
 #include "model/reset.h"
+#include "model/run_driver.h"
+#include "params/param_commands.h"
 #include "ui/bevel.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
@@ -248,6 +250,9 @@ void TMf::WireEvents() {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
   };
+  wire(StartBtn, &TMf::StartBtnClick);
+  wire(LoadBtn, &TMf::LoadBtnClick);
+  wire(SaveBtn, &TMf::SaveBtnClick);
   wire(InfoBtn, &TMf::InfoBtnClick);
   wire(CloseBtn, &TMf::CloseBtnClick);
   auto reset = [this] { RunHandler([this] { ValGridExit(); }); };
@@ -260,6 +265,10 @@ void TMf::SetNotesWindow(TAboutForm* notes) { notes_ = notes; }
 
 void TMf::SetFileDialogRunner(FileDialogRunner runner) { dialog_runner_ = std::move(runner); }
 
+void TMf::SetClock(Clock clock) {
+  clock_ = clock ? std::move(clock) : Clock(MillisecondsSinceMidnightUtc);
+}
+
 // Handlers.
 
 void TMf::FormCreate() {
@@ -268,6 +277,12 @@ void TMf::FormCreate() {
 }
 
 void TMf::ValGridExit() { lumaq::ValGridExit(state_, *this); }
+
+void TMf::StartBtnClick() { lumaq::StartBtnClick(state_, *this, clock_); }
+
+void TMf::LoadBtnClick() { lumaq::LoadBtnClick(state_, *this); }
+
+void TMf::SaveBtnClick() { lumaq::SaveBtnClick(*this); }
 
 void TMf::InfoBtnClick() {
   // A second press while the notes are visible neither moves them nor brings them forward.

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "model/model_state.h"
+#include "model/random_generator.h"
 #include "model/window_surface.h"
 #include "ui/file_dialogs.h"
 
@@ -47,6 +48,9 @@ class TMf : public QWidget, public WindowSurface {
 
   // Replaces the file dialogs, for tests; an empty runner restores the platform's dialogs.
   void SetFileDialogRunner(FileDialogRunner runner);
+
+  // Replaces the time of day that seeds each run, for tests; an empty clock restores it.
+  void SetClock(Clock clock);
 
   ModelState& State() { return state_; }
 
@@ -120,6 +124,9 @@ class TMf : public QWidget, public WindowSurface {
   // Handlers; each may fail, and the wiring runs each inside the catch-all.
   void FormCreate();
   void ValGridExit();
+  void StartBtnClick();
+  void LoadBtnClick();
+  void SaveBtnClick();
   void InfoBtnClick();
   void CloseBtnClick();
   void BitBtn1MouseDown();
@@ -142,6 +149,7 @@ class TMf : public QWidget, public WindowSurface {
   QString open_file_name_;
   QString save_file_name_ = "*.lmq";
   FileDialogRunner dialog_runner_;
+  Clock clock_ = MillisecondsSinceMidnightUtc;
   TAboutForm* notes_ = nullptr;
   bool notes_hidden_by_minimize_ = false;
   bool shown_before_ = false;

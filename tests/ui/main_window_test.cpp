@@ -1,12 +1,15 @@
 // The main window: start-up state, layout, the surface operations, the handlers and their
 // wiring, the catch-all, the notes window and the end of the program.
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <stdexcept>
@@ -23,6 +26,18 @@
 namespace lumaq {
 
 namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
 
 // Counts the paint events of a widget and remembers its text at each.
 class PaintSpy : public QObject {
@@ -578,6 +593,191 @@ class MainWindowTest : public QObject {
     QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
     QVERIFY(notes.isVisible());
     QVERIFY(boxes_.isEmpty());
+  }
+
+  // The user types 5 into the first population cell and clicks Run: the exit of the table
+  // stores the 5 and resets before the run starts, so the run begins at year 1 from it.
+  void TypedValueThenRunResetsFirst() {
+    TMf mf;
+    mf.SetClock([] { return 12345u; });
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(mf.ValGrid, Qt::Key_Down);
+    QTest::keyClicks(mf.ValGrid->focusWidget(), "5");
+    QVERIFY(mf.ValGrid->EditorOpen());
+    QCOMPARE(mf.State().StartTotal, 0);
+    PaintSpy caption(mf.StartBtn);
+    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(mf.State().StartTotal, 5);  // the reset of the exit event read the typed 5
+    // Every risk is 0 but the oldest class's: the 5 calves of class 0 all live and move up.
+    QCOMPARE(mf.Cell(1, 4), std::string("0"));
+    QCOMPARE(mf.Cell(2, 4), std::string("5"));
+    QCOMPARE(mf.Cell(0, 4), std::string(" 2"));
+    QCOMPARE(mf.State().Year, 2);
+    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 1 years run."));
+    QCOMPARE(mf.StartBtn->text(), QString("Run"));
+    QVERIFY(!mf.ProgressBar1->isVisible());
+    // The caption was painted as "RUNNING" while the run held the event loop.
+    QVERIFY(caption.texts.contains("RUNNING"));
+    // A second press steps on from year 2 without a reset: the button has the focus now.
+    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QCOMPARE(mf.Cell(3, 4), std::string("5"));
+    QCOMPARE(mf.Cell(0, 4), std::string(" 3"));
+    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 2 years run."));
+  }
+
+  void ProgressBarPaintedDuringARunOfSeveralTrials() {
+    TMf mf;
+    mf.SetClock([] { return 7u; });
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.NofTrialsBox->setText("3");
+    mf.Runsbox->setText("2");
+    PaintSpy bar(mf.ProgressBar1);
+    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    for (const char* position : {"1", "2", "3"}) QVERIFY2(bar.texts.contains(position), position);
+    QCOMPARE(mf.TrialsRunLbl->text(), QString("3 trials of up to 2 years run."));
+    QVERIFY(!mf.ProgressBar1->isVisible());
+  }
+
+  void NegativeTrialsShowTheProgressBarFailure() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.NofTrialsBox->setText("-1");
+    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QCOMPARE(boxes_, QStringList{"TProgressBar property out of range."});
+    QCOMPARE(mf.State().Trials, -1);
+    QVERIFY(!mf.ProgressBar1->isVisible());
+  }
+
+  void LoadAndSaveThroughScriptedDialogs() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath("start.lmq");
+    const QString target = dir.filePath("copy");  // no extension added
+    QByteArray file;
+    for (int n = 1; n <= 64; ++n) file += (n <= 48 ? QByteArray("1.5") : QByteArray("3")) + "\r\n";
+    WriteAll(source, file);
+
+    TMf mf;
+    QList<QPair<FileDialog, QString>> offered;
+    QList<std::optional<QString>> answers = {source, std::nullopt, target, std::nullopt};
+    mf.SetFileDialogRunner([&](FileDialog dialog, const QString& name) {
+      offered.append({dialog, name});
+      return answers.takeFirst();
+    });
+    QTest::mouseClick(mf.LoadBtn, Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(mf.Cell(16, 3), std::string("1.5"));
+    QCOMPARE(mf.Cell(1, 4), std::string("3"));
+    QCOMPARE(mf.State().StartTotal, 48);
+    // 1.5 % natural and 1.5 % added: 1000 * (1 - 0.985 * 0.985) = 29.775 per mille.
+    QCOMPARE(mf.State().DeathRisk[0], 30);
+    QCOMPARE(mf.windowTitle(), "Selkarn population growth (" + source + ")");
+    // A cancelled load changes nothing and offers the name confirmed before.
+    mf.SetCell(1, 4, "9");
+    QTest::mouseClick(mf.LoadBtn, Qt::LeftButton);
+    QCOMPARE(mf.Cell(1, 4), std::string("9"));
+    QCOMPARE(mf.windowTitle(), "Selkarn population growth (" + source + ")");
+    // Save writes the table's texts, byte for byte.
+    QTest::mouseClick(mf.SaveBtn, Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QByteArray expected = file;
+    expected.replace(48 * 5, 3, "9\r\n");
+    QCOMPARE(ReadAll(target), expected);
+    QCOMPARE(mf.windowTitle(), "Selkarn population growth (" + target + ")");
+    QTest::mouseClick(mf.SaveBtn, Qt::LeftButton);  // cancelled
+    // Each dialog offered its own last name; the save dialog started with "*.lmq".
+    QCOMPARE(offered.size(), 4);
+    QCOMPARE(offered[0], qMakePair(FileDialog::OpenLumaqFileDialog, QString()));
+    QCOMPARE(offered[1], qMakePair(FileDialog::OpenLumaqFileDialog, source));
+    QCOMPARE(offered[2], qMakePair(FileDialog::SaveLumaqFileDialog, QString("*.lmq")));
+    QCOMPARE(offered[3], qMakePair(FileDialog::SaveLumaqFileDialog, target));
+    QCOMPARE(mf.DialogFileName(FileDialog::OpenLumaqFileDialog), source.toStdString());
+    QCOMPARE(mf.DialogFileName(FileDialog::SaveLumaqFileDialog), target.toStdString());
+  }
+
+  void LoadingAMissingFileShowsFileNotFound() {
+    QTemporaryDir dir;
+    TMf mf;
+    const QString missing = dir.filePath("missing.lmq");
+    mf.SetFileDialogRunner([&](FileDialog, const QString&) { return missing; });
+    QTest::mouseClick(mf.LoadBtn, Qt::LeftButton);
+    QCOMPARE(boxes_, QStringList{"File not found."});
+    QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
+    QCOMPARE(mf.Cell(1, 1), std::string("0"));
+    // The open dialog keeps the name, although the load failed.
+    QCOMPARE(mf.DialogFileName(FileDialog::OpenLumaqFileDialog), missing.toStdString());
+  }
+
+  // The platform's dialogs: their filter, no extension added, and a save over an existing
+  // file without a question.
+  void PlatformDialogs() {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("old.lmq");
+    WriteAll(existing, "old");
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    struct Seen {
+      QStringList filters;
+      QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+      QFileDialog::FileMode fileMode = QFileDialog::ExistingFile;
+      bool confirms = true;
+      QString suffix = "?";
+      bool asked = false;
+      QStringList offered;
+    } seen;
+    QStringList answers;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        seen.asked = true;
+        box->reject();
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        seen.filters = dialog->nameFilters();
+        seen.mode = dialog->acceptMode();
+        seen.fileMode = dialog->fileMode();
+        seen.confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        seen.suffix = dialog->defaultSuffix();
+        auto* name_box = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name_box);
+        seen.offered << name_box->text();
+        name_box->setText(answers.takeFirst());   // as typed by the user
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the OK button
+      }
+    });
+    driver.start(20);
+
+    // Confirming the offered pattern shows the dialog again; then a name is typed.
+    answers = {"*.lmq", existing};
+    QVERIFY(mf.RunDialog(FileDialog::SaveLumaqFileDialog));
+    QCOMPARE(seen.offered, (QStringList{"*.lmq", "*.lmq"}));
+    QVERIFY(answers.isEmpty());
+    QCOMPARE(seen.filters, QStringList{"Lumaq Files (*.lmq)"});
+    QCOMPARE(seen.mode, QFileDialog::AcceptSave);
+    QVERIFY(!seen.confirms);
+    QVERIFY(!seen.asked);
+    QCOMPARE(seen.suffix, QString());
+    QCOMPARE(QString::fromStdString(mf.DialogFileName(FileDialog::SaveLumaqFileDialog)), existing);
+    answers = {existing};
+    mf.SaveBtnClick();
+    QVERIFY(!seen.asked);
+    QCOMPARE(seen.offered.last(), QString("old.lmq"));  // the last name is offered again
+    QCOMPARE(ReadAll(existing).size(), 64 * 3);         // replaced: 64 lines "0" CR LF
+
+    answers = {dir.filePath("typed")};
+    QVERIFY(mf.RunDialog(FileDialog::OpenLumaqFileDialog));
+    QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
+    QCOMPARE(seen.fileMode, QFileDialog::AnyFile);  // a missing file is accepted
+    QCOMPARE(seen.filters, QStringList{"Lumaq Files (*.lmq)"});
+    QCOMPARE(mf.DialogFileName(FileDialog::OpenLumaqFileDialog),
+             dir.filePath("typed").toStdString());
+    driver.stop();
   }
 
   // Exit queues the end of the event loop; nothing is asked.
