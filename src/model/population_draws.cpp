@@ -1,25 +1,22 @@
 #include "model/population_draws.h"
 
-#include "model/random_generator.h"
+#include <cstdint>
+
+#include "model/draw_count.h"
 
 namespace lumaq {
 
 void MortalityAndAgeing(ModelState& m) {
   for (int a = kAgeClasses - 1; a >= 0; --a) {
-    m.Pop[a + 1] = 0;
-    const std::int32_t females = m.Pop[a];
-    for (std::int32_t i = 0; i < females; ++i)
-      if (RandomBelow(m, 1000) >= m.DeathRisk[a]) ++m.Pop[a + 1];
+    m.Pop[a + 1] = CountSurvivors(m.GeneratorSeed, m.Pop[a], m.DeathRisk[a]);
   }
 }
 
 void Births(ModelState& m) {
-  m.Pop[0] = 0;
-  for (int k = kAgeClasses - 1; k >= 1; --k) {
-    const std::int32_t mothers = m.Pop[k];
-    for (std::int32_t i = 0; i < mothers; ++i)
-      if (RandomBelow(m, 1000) < m.BirthChance[k]) ++m.Pop[0];
-  }
+  std::int64_t calves = 0;
+  for (int k = kAgeClasses - 1; k >= 1; --k)
+    calves += CountBirths(m.GeneratorSeed, m.Pop[k], m.BirthChance[k]);
+  m.Pop[0] = static_cast<std::int32_t>(calves);
 }
 
 }  // namespace lumaq

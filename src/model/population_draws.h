@@ -1,5 +1,6 @@
-// The two per-female loops of a simulated year, one random draw per female. They work in place
-// on Pop and allocate nothing; the draws come from GeneratorSeed in the order given here.
+// The two loops of a simulated year's draws. They give exactly the counts and the seed of one
+// draw per female in the order given here, but count each class's draws many at a time
+// (draw_count.h). They work in place on Pop and allocate nothing.
 #pragma once
 
 #include "model/model_state.h"

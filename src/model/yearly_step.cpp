@@ -53,10 +53,14 @@ void RecordYearGrowth(ModelState& m, WindowSurface& ui) {
 }
 
 bool YearlyStep(ModelState& m, WindowSurface& ui) {
+  return YearlyStep(m, ui, YearDraws{MortalityAndAgeing, Births});
+}
+
+bool YearlyStep(ModelState& m, WindowSurface& ui, const YearDraws& draws) {
   m.OldTotal = TotalFemales32(m);
   CheckCalvesFit(m);
-  MortalityAndAgeing(m);
-  Births(m);
+  draws.MortalityAndAgeing(m);
+  draws.Births(m);
   // The counter wraps as a 32-bit integer would, after some two billion years.
   m.Year = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) + 1u);
   ui.SetCell(0, kPopulationRow, " " + FormatInteger(m.Year));

@@ -17,11 +17,20 @@ void ShowNewTotal(ModelState& m, WindowSurface& ui);
 // Throws EOverflow when a sum leaves the single range.
 void RecordYearGrowth(ModelState& m, WindowSurface& ui);
 
+// The draws of a year: deaths with ageing, then births, each in place on Pop. The program uses
+// those of population_draws.h; the tests and benchmarks also hand in per-female loops.
+struct YearDraws {
+  void (*MortalityAndAgeing)(ModelState& m);
+  void (*Births)(ModelState& m);
+};
+
 // Simulates one year in place: OldTotal, the draws of MortalityAndAgeing and Births, Year + 1
 // with its text in cell (0, 4), ShowNewTotal and RecordYearGrowth. Returns true when the trial
 // ends after this year: the total passed 1,000,000 or reached 0.
 // Throws ETotalOutOfRange, before any draw, when the year's start total or the calves it can
 // have do not fit in 32 bits.
 bool YearlyStep(ModelState& m, WindowSurface& ui);
+// The same year with the given draws.
+bool YearlyStep(ModelState& m, WindowSurface& ui, const YearDraws& draws);
 
 }  // namespace lumaq

@@ -1,0 +1,146 @@
+#include "model/population_draws.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "draw_reference.h"
+#include "model/draw_count.h"
+#include "model/memory_surface.h"
+#include "model/yearly_step.h"
+
+namespace lumaq {
+namespace {
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr YearDraws kReferenceDraws{reference::MortalityAndAgeing, reference::Births};
+
+// A random table: mostly small classes, around the counters' lane and block widths, some large,
+// zero or negative; rates mostly within 0..1000, some outside and some extreme.
+ModelState RandomState(std::mt19937& random) {
+  std::uniform_int_distribution<int> percent(0, 99);
+  const std::int32_t lane_sizes[] = {7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 129, 512};
+  auto count = [&]() -> std::int32_t {
+    const int kind = percent(random);
+    if (kind < 55) return std::uniform_int_distribution<std::int32_t>(0, 70)(random);
+    if (kind < 75) return lane_sizes[random() % std::size(lane_sizes)];
+    if (kind < 83) return std::uniform_int_distribution<std::int32_t>(1000, 60000)(random);
+    if (kind < 93) return 0;
+    if (kind < 99) return std::uniform_int_distribution<std::int32_t>(-1000, -1)(random);
+    return kMin;
+  };
+  auto rate = [&]() -> std::int32_t {
+    const int kind = percent(random);
+    if (kind < 70) return std::uniform_int_distribution<std::int32_t>(0, 1000)(random);
+    if (kind < 90) return std::uniform_int_distribution<std::int32_t>(-2000, 3000)(random);
+    const std::int32_t extremes[] = {kMin, -1, 999, 1000, 1001, kMax};
+    return extremes[random() % std::size(extremes)];
+  };
+  ModelState m;
+  m.Year = 1;
+  for (int a = 0; a < kAgeClasses; ++a) m.Pop[a] = count();
+  for (int a = 0; a < kAgeClasses - 1; ++a) m.DeathRisk[a] = rate();
+  // A reset always makes class 15 die; now and then it does not, which sends survivors into
+  // slot 16.
+  m.DeathRisk[15] = percent(random) < 90 ? 1000 : rate();
+  for (int k = 1; k < kAgeClasses; ++k) m.BirthChance[k] = rate();
+  m.GeneratorSeed = random();
+  return m;
+}
+
+// What a year did, beyond the state: its end flag, or the failure it raised.
+std::string RunYear(ModelState& m, WindowSurface& ui, const YearDraws* draws) {
+  try {
+    const bool ends = draws ? YearlyStep(m, ui, *draws) : YearlyStep(m, ui);
+    return ends ? "trial ends" : "goes on";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+void ExpectSameState(const ModelState& fast, const ModelState& slow) {
+  EXPECT_EQ(fast.Pop, slow.Pop);
+  EXPECT_EQ(fast.GeneratorSeed, slow.GeneratorSeed);
+  EXPECT_EQ(fast.OldTotal, slow.OldTotal);
+  EXPECT_EQ(fast.NewTotal, slow.NewTotal);
+  EXPECT_EQ(fast.Year, slow.Year);
+  EXPECT_EQ(fast.Extinctions, slow.Extinctions);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(fast.GrowthSum),
+            std::bit_cast<std::uint32_t>(slow.GrowthSum));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(fast.GrowthSumSq),
+            std::bit_cast<std::uint32_t>(slow.GrowthSumSq));
+}
+
+// Whole years through the counted draws and through the per-female loops, from the same random
+// tables: the same populations, totals, seeds, sums and texts after every year.
+TEST(PopulationDrawsTest, RandomTablesGiveTheSameYearsAsThePerFemaleLoops) {
+  const unsigned test_seed = 31415;
+  SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
+  std::mt19937 random(test_seed);
+  for (int table = 0; table < 400; ++table) {
+    SCOPED_TRACE(testing::Message() << "table " << table);
+    ModelState fast = RandomState(random);
+    ModelState slow = fast;
+    MemorySurface fast_ui;
+    MemorySurface slow_ui;
+    for (int year = 1; year <= 5; ++year) {
+      SCOPED_TRACE(testing::Message() << "year " << year);
+      const std::string fast_outcome = RunYear(fast, fast_ui, nullptr);
+      const std::string slow_outcome = RunYear(slow, slow_ui, &kReferenceDraws);
+      ASSERT_EQ(fast_outcome, slow_outcome);
+      ExpectSameState(fast, slow);
+      for (Control box : {Control::NewPopBox, Control::YearGrowthBox})
+        EXPECT_EQ(fast_ui.Text(box), slow_ui.Text(box)) << ControlName(box);
+      EXPECT_EQ(fast_ui.Cell(0, 4), slow_ui.Cell(0, 4));
+      if (HasFailure()) return;
+      // As the run driver does, no year after a failure, and the work stays bounded.
+      if (fast_outcome != "goes on") break;
+    }
+  }
+}
+
+TEST(PopulationDrawsTest, AClassLargeEnoughToSplitGivesTheSameYear) {
+  ModelState fast;
+  fast.Year = 1;
+  fast.Pop[6] = static_cast<std::int32_t>(kSplitDraws) + 5;
+  fast.Pop[7] = 100;
+  fast.DeathRisk = {0, 0, 0, 0, 0, 0, 137, 500, 0, 0, 0, 0, 0, 0, 0, 1000};
+  fast.BirthChance[7] = 301;
+  fast.BirthChance[8] = 999;
+  fast.GeneratorSeed = 4000000000u;
+  ModelState slow = fast;
+  MemorySurface ui;
+  EXPECT_EQ(RunYear(fast, ui, nullptr), "trial ends");
+  EXPECT_EQ(RunYear(slow, ui, &kReferenceDraws), "trial ends");
+  ExpectSameState(fast, slow);
+}
+
+TEST(PopulationDrawsTest, EachLoopLeavesTheSameStateAsItsReference) {
+  const unsigned test_seed = 2718;
+  SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
+  std::mt19937 random(test_seed);
+  for (int table = 0; table < 200; ++table) {
+    SCOPED_TRACE(testing::Message() << "table " << table);
+    ModelState fast = RandomState(random);
+    ModelState slow = fast;
+    MortalityAndAgeing(fast);
+    reference::MortalityAndAgeing(slow);
+    ExpectSameState(fast, slow);
+    // Births only where the calves fit, as the yearly step makes sure.
+    std::int64_t mothers = 0;
+    for (int k = 1; k < kAgeClasses; ++k) mothers += fast.Pop[k] > 0 ? fast.Pop[k] : 0;
+    if (mothers > kMax) continue;
+    Births(fast);
+    reference::Births(slow);
+    ExpectSameState(fast, slow);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace lumaq
