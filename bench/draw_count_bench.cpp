@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "draw_reference.h"
 #include "model/draw_count.h"
 #include "model/draw_count_lanes.h"
-#include "model/draw_reference.h"
 
 namespace lumaq {
 namespace {
