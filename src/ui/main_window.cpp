@@ -454,13 +454,13 @@ void TMf::SetProgressMaximum(std::int32_t maximum) {
   // A range of 0 to 0 would make the bar a busy indicator: show it empty instead.
   ProgressBar1->setRange(0, std::max(maximum, 1));
   ProgressBar1->setValue(std::clamp(progress_position_, 0, maximum));
-  if (ProgressBar1->isVisible()) ProgressBar1->repaint();
 }
 
 void TMf::SetProgressPosition(std::int32_t position) {
   progress_position_ = position;
+  // The bar paints itself at once when its fill changes, and only then: a run of many short
+  // trials is not slowed by a paint per trial.
   ProgressBar1->setValue(std::clamp(position, 0, progress_maximum_));
-  if (ProgressBar1->isVisible()) ProgressBar1->repaint();
 }
 
 void TMf::Repaint(Control control) {

@@ -1,0 +1,28 @@
+# Installs the build into a fresh prefix and checks that the programs, the menu entry and the
+# icon are where a desktop looks for them.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(expected bin/lumaq-batch)
+if(WITH_UI)
+  list(APPEND expected bin/lumaq share/applications/lumaq.desktop
+       share/icons/hicolor/32x32/apps/lumaq.png)
+endif()
+foreach(path IN LISTS expected)
+  if(NOT EXISTS "${PREFIX}/${path}")
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+if(WITH_UI)
+  file(READ "${PREFIX}/share/applications/lumaq.desktop" entry)
+  foreach(line "Exec=lumaq" "Icon=lumaq" "Type=Application" "Name=Lumaq")
+    string(FIND "${entry}" "${line}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "menu entry lacks ${line}")
+    endif()
+  endforeach()
+endif()
+file(REMOVE_RECURSE "${PREFIX}")
