@@ -21,6 +21,7 @@
 #include "ui/error_box.h"
 #include "ui/main_window.h"
 #include "ui/notes_window.h"
+#include "ui/picture.h"
 #include "ui/val_grid.h"
 
 namespace lumaq {
@@ -453,6 +454,38 @@ class MainWindowTest : public QObject {
     QTest::keyRelease(mf.BitBtn1, Qt::Key_Space);
     QTest::keyClick(mf.BitBtn1, Qt::Key_Return);
     QVERIFY(!mf.ByLbl1->isVisible());
+  }
+
+  void EnterAndSpacePressTheFocusedButton() {
+    TMf mf;
+    TAboutForm notes;
+    mf.SetNotesWindow(&notes);
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.InfoBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(mf.InfoBtn, Qt::Key_Return);
+    QVERIFY(notes.isVisible());
+    notes.hide();
+    QTest::keyClick(mf.InfoBtn, Qt::Key_Space);
+    QVERIFY(notes.isVisible());
+  }
+
+  // White, the colour of the picture's bottom-left pixel, shows the button's face instead.
+  void PictureWhiteShowsTheFaceColour() {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(1, 0, qRgb(128, 128, 128));
+    image.setPixel(2, 1, qRgb(60, 60, 60));
+    const QImage face = FacePicture(image).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(qAlpha(face.pixel(0, 1)), 0);
+    QCOMPARE(qAlpha(face.pixel(0, 0)), 0);
+    QCOMPARE(face.pixel(1, 0), qRgba(128, 128, 128, 255));
+    QCOMPARE(face.pixel(2, 1), qRgba(60, 60, 60, 255));
+    const QImage selkarn = SelkarnPicture().toImage();
+    QCOMPARE(selkarn.size(), QSize(86, 40));
+    QCOMPARE(qAlpha(selkarn.pixel(0, 39)), 0);
+    QVERIFY(selkarn.isGrayscale() || selkarn.hasAlphaChannel());
+    QVERIFY(LumaqIcon().availableSizes().contains(QSize(32, 32)));
   }
 
   void OnlyTheLeftButtonTakesTheFocusToAButton() {
