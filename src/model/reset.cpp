@@ -10,10 +10,7 @@ namespace lumaq {
 
 namespace {
 
-constexpr int kPopulationRow = 4;
 constexpr Extended kHundredth = 0.01L;  // the extended value nearest to 0.01
-
-std::string YearCounterText(std::int32_t year) { return " " + FormatInteger(year); }
 
 // A table percentage as a fraction: parsed, stored as a single, scaled by 0.01 in extended and
 // stored as a single again.
@@ -31,6 +28,10 @@ void InitTable(WindowSurface& ui) {
   for (int r = 1; r <= 3; ++r) ui.SetCell(0, r, "   %");
 }
 
+void ShowYearCounter(const ModelState& m, WindowSurface& ui) {
+  ui.SetCell(0, kPopulationRow, " " + FormatInteger(m.Year));
+}
+
 void ReadPopulation(ModelState& m, WindowSurface& ui) {
   for (int c = 1; c <= 16; ++c) m.Pop[c - 1] = ParseInteger(ui.Cell(c, kPopulationRow));
 }
@@ -41,7 +42,7 @@ void SaveStartPop(ModelState& m) {
 
 void RestoreStartPop(ModelState& m, WindowSurface& ui) {
   m.Year = 1;
-  ui.SetCell(0, kPopulationRow, YearCounterText(1));
+  ShowYearCounter(m, ui);
   for (int a = 0; a < kAgeClasses; ++a) m.Pop[a] = m.StartPop[a];
 }
 
@@ -82,7 +83,7 @@ std::int32_t TotalFemales32(const ModelState& m) {
 
 void ResetFromTable(ModelState& m, WindowSurface& ui) {
   m.Year = 1;
-  ui.SetCell(0, kPopulationRow, YearCounterText(m.Year));
+  ShowYearCounter(m, ui);
   m.GrowthSum = 0;
   m.GrowthSumSq = 0;
   m.Extinctions = 0;

@@ -34,6 +34,9 @@ std::int64_t TotalFemales(const ModelState& m);
 // TotalFemales as a 32-bit total; throws ETotalOutOfRange when it does not fit.
 std::int32_t TotalFemales32(const ModelState& m);
 
+// Writes the year counter, " " and Year, into cell (0, kPopulationRow).
+void ShowYearCounter(const ModelState& m, WindowSurface& ui);
+
 // The table's click and exit events: a reset, then the title without a file name.
 void ValGridExit(ModelState& m, WindowSurface& ui);
 

@@ -8,16 +8,9 @@
 
 namespace lumaq {
 
-namespace {
-
-constexpr int kPopulationRow = 4;
-
-// Year - 1 as a 32-bit integer would give it.
 std::int32_t YearsSinceReset(const ModelState& m) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) - 1u);
 }
-
-}  // namespace
 
 void ShowAddedShare(ModelState& m, WindowSurface& ui) {
   float added = 0;

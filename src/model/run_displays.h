@@ -2,10 +2,15 @@
 // population row, the growth since the start and the statistics of the yearly growth.
 #pragma once
 
+#include <cstdint>
+
 #include "model/model_state.h"
 #include "model/window_surface.h"
 
 namespace lumaq {
+
+// The years simulated since the last reset, Year - 1, wrapping as a 32-bit integer would.
+std::int32_t YearsSinceReset(const ModelState& m);
 
 // BCfracLabel: the added mortality as a percentage of the sum of both mortalities, each
 // weighted by the females of classes 0 to 14 (the sums A and N stored as singles after each

@@ -37,8 +37,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock) {
     ui.SetText(Control::OldPopBox, FormatInteger(m.OldTotal));
     ShowOverallGrowth(m, ui);
     if (m.Trials == 1) {
-      // Every year since the reset, as the 32-bit Year - 1.
-      m.StatCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) - 1u);
+      m.StatCount = YearsSinceReset(m);
       ShowRunStats(m, ui);
     }
     ui.SetProgressPosition(static_cast<std::int32_t>(t));

@@ -13,6 +13,8 @@ namespace lumaq {
 // The parameter table is 17 x 5 cells, (column, row), with column 0 and row 0 as headings.
 inline constexpr int kGridColumns = 17;
 inline constexpr int kGridRows = 5;
+// The row of female numbers; its heading cell (0, 4) shows the year counter.
+inline constexpr int kPopulationRow = 4;
 
 // The controls the logic writes or reads, by their names in the window.
 enum class Control {

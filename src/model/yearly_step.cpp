@@ -13,7 +13,6 @@ namespace lumaq {
 namespace {
 
 constexpr std::int64_t kMillion = 1'000'000;
-constexpr int kPopulationRow = 4;
 
 // Every survivor of classes 0 to 14 may have a calf, so the calves can number as many as
 // those classes' positive counts. Only negative counts elsewhere let that pass 32 bits while
@@ -63,7 +62,7 @@ bool YearlyStep(ModelState& m, WindowSurface& ui, const YearDraws& draws) {
   draws.Births(m);
   // The counter wraps as a 32-bit integer would, after some two billion years.
   m.Year = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) + 1u);
-  ui.SetCell(0, kPopulationRow, " " + FormatInteger(m.Year));
+  ShowYearCounter(m, ui);
   ShowNewTotal(m, ui);
   RecordYearGrowth(m, ui);
   return m.NewTotal > kMillion || m.NewTotal == 0;
