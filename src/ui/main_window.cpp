@@ -317,9 +317,15 @@ bool TMf::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonDblClick:  // the second press of a double click
         RunHandler([this] { BitBtn1MouseDown(); });
         break;
-      case QEvent::MouseButtonRelease:
-        RunHandler([this] { BitBtn1MouseUp(); });
+      case QEvent::MouseButtonRelease: {
+        // The left button's release counts wherever the pointer is; another button's only
+        // over the picture button, so the credits stay when it is let go elsewhere.
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton ||
+            BitBtn1->rect().contains(release->position().toPoint()))
+          RunHandler([this] { BitBtn1MouseUp(); });
         break;
+      }
       default:
         break;
     }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -442,6 +443,37 @@ class MainWindowTest : public QObject {
     QVERIFY(!mf.ByLbl1->isVisible());
     QVERIFY(!mf.ByLbl2->isVisible());
     QVERIFY(!mf.Bylbl3->isVisible());
+  }
+
+  void CreditsReleaseAwayFromThePictureButton_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("left") << Qt::LeftButton << true;
+    QTest::newRow("right") << Qt::RightButton << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
+  }
+  void CreditsReleaseAwayFromThePictureButton() {
+    // The left button's release hides the credits wherever it happens; another button's
+    // release only over the picture button, so the credits stay when it is let go elsewhere.
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, hidden);
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    QTest::mousePress(mf.BitBtn1, button);
+    QVERIFY(mf.ByLbl1->isVisible());
+    // Released 40 pixels right of the button, still delivered to it as its press grabbed it.
+    const QPoint away(mf.BitBtn1->width() + 40, mf.BitBtn1->height() / 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, away, mf.BitBtn1->mapToGlobal(away), button,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mf.BitBtn1, &release);
+    QCOMPARE(!mf.ByLbl1->isVisible(), hidden);
+    QCOMPARE(!mf.ByLbl2->isVisible(), hidden);
+    QCOMPARE(!mf.Bylbl3->isVisible(), hidden);
+    // Over the button the release of any button hides them.
+    QTest::mousePress(mf.BitBtn1, button);
+    QTest::mouseRelease(mf.BitBtn1, button);
+    QVERIFY(!mf.ByLbl1->isVisible());
   }
 
   void SpaceOnThePictureButtonShowsNothing() {
