@@ -23,6 +23,11 @@ void ShowMessageBox(const QString& caption, const QString& text) {
   box.exec();
 }
 
+int& FailureCount() {
+  static int count = 0;
+  return count;
+}
+
 ErrorBoxShower& Shower() {
   static ErrorBoxShower shower = ShowMessageBox;
   return shower;
@@ -34,7 +39,10 @@ void SetErrorBoxShower(ErrorBoxShower shower) {
   Shower() = shower ? std::move(shower) : ErrorBoxShower(ShowMessageBox);
 }
 
+int FailuresShown() { return FailureCount(); }
+
 void ShowFailure(const std::string& message) {
+  ++FailureCount();
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   Shower()(ApplicationTitle(), FromBytes(ErrorBoxText(message)));
 }

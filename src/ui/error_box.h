@@ -21,6 +21,9 @@ void SetErrorBoxShower(ErrorBoxShower shower);
 // Reports a failure's message as the catch-all does.
 void ShowFailure(const std::string& message);
 
+// How many failures have been reported since the program started.
+int FailuresShown();
+
 // Runs the handler; a std::exception escaping it is reported by ShowFailure and goes no further.
 void RunHandler(const std::function<void()>& handler);
 

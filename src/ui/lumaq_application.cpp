@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 
 #include <exception>
+#include <optional>
 
 #include "ui/error_box.h"
 
@@ -41,14 +42,40 @@ class NoFocusFromPress {
   Qt::FocusPolicy policy_;
 };
 
+// Marks the press being delivered; presses delivered inside it (in a modal box) nest.
+class PressMark {
+ public:
+  PressMark(int& mark, int failures) : mark_(mark), outer_(mark) { mark_ = failures; }
+  ~PressMark() { mark_ = outer_; }
+  PressMark(const PressMark&) = delete;
+  PressMark& operator=(const PressMark&) = delete;
+
+ private:
+  int& mark_;
+  int outer_;
+};
+
 }  // namespace
 
 LumaqApplication::LumaqApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setStyle(new TipTimingStyle);
+  // Sees each event after the press has moved the focus and before the control gets it.
+  installEventFilter(this);
+}
+
+bool LumaqApplication::eventFilter(QObject* watched, QEvent* event) {
+  // The focus change of this press failed and the error box was shown: the press ends there.
+  if (event->type() == QEvent::MouseButtonPress && press_failures_ >= 0 &&
+      FailuresShown() != press_failures_) {
+    return true;
+  }
+  return QApplication::eventFilter(watched, event);
 }
 
 bool LumaqApplication::notify(QObject* receiver, QEvent* event) {
   try {
+    std::optional<PressMark> mark;
+    if (event->type() == QEvent::MouseButtonPress) mark.emplace(press_failures_, FailuresShown());
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
       if (auto* button = qobject_cast<QAbstractButton*>(receiver)) {

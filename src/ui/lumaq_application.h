@@ -5,6 +5,9 @@
 //   for anything else.
 // - Push buttons take the focus from a left press only, so a right or middle press on a button
 //   never takes the focus from the table.
+// - A mouse press whose focus change failed (the table's exit event) goes no further: the
+//   control it was meant for is neither pressed nor clicked, and no button stays down behind
+//   the error box.
 // - Tips appear after 500 ms.
 #pragma once
 
@@ -19,6 +22,13 @@ class LumaqApplication : public QApplication {
   LumaqApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The count of failures when the mouse press being delivered arrived; -1 outside a press.
+  int press_failures_ = -1;
 };
 
 }  // namespace lumaq

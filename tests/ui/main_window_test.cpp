@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -690,6 +691,35 @@ class MainWindowTest : public QObject {
     QCOMPARE(mf.Cell(3, 4), std::string("5"));
     QCOMPARE(mf.Cell(0, 4), std::string(" 3"));
     QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 2 years run."));
+  }
+
+  // The user types a birth chance too large to use and presses Run: the exit of the table
+  // fails, the error box is shown, and the press ends there: Run is not left pressed, and
+  // neither its release nor a second release starts a run.
+  void FailingExitResetEndsTheButtonPress() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.SetCell(4, 4, "9");
+    for (int i = 0; i < 2; ++i) QTest::keyClick(mf.ValGrid, Qt::Key_Down);
+    QTest::keyClicks(mf.ValGrid->focusWidget(), "1e6000");
+    QSignalSpy pressed(mf.StartBtn, &QPushButton::pressed);
+    QSignalSpy clicked(mf.StartBtn, &QPushButton::clicked);
+    QTest::mousePress(mf.StartBtn, Qt::LeftButton);
+    QCOMPARE(boxes_, QStringList{"Invalid floating point operation."});
+    QCOMPARE(mf.Cell(1, 3), std::string("1e6000"));  // stored before the failing reset
+    QVERIFY(!mf.StartBtn->isDown());
+    QCOMPARE(pressed.count(), 0);
+    QTest::mouseRelease(mf.StartBtn, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(mf.TrialsRunLbl->text(), QString("No trials run."));
+    QCOMPARE(mf.StartBtn->text(), QString("Run"));
+    // The focus went to Run; the next click on it runs, from the model as the failure left it.
+    QVERIFY(mf.StartBtn->hasFocus());
+    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 1 years run."));
   }
 
   void ProgressBarPaintedDuringARunOfSeveralTrials() {
