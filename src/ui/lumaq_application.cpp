@@ -1,6 +1,7 @@
 #include "ui/lumaq_application.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
@@ -24,11 +25,10 @@ class TipTimingStyle : public QProxyStyle {
   }
 };
 
-// While it lives, the button takes no focus from the press being delivered.
+// While it lives, the control takes no focus from the press being delivered.
 class NoFocusFromPress {
  public:
-  explicit NoFocusFromPress(QAbstractButton* button)
-      : button_(button), policy_(button->focusPolicy()) {
+  explicit NoFocusFromPress(QWidget* button) : button_(button), policy_(button->focusPolicy()) {
     button_->setFocusPolicy(Qt::NoFocus);
   }
   ~NoFocusFromPress() {
@@ -38,7 +38,7 @@ class NoFocusFromPress {
   NoFocusFromPress& operator=(const NoFocusFromPress&) = delete;
 
  private:
-  QPointer<QAbstractButton> button_;
+  QPointer<QWidget> button_;
   Qt::FocusPolicy policy_;
 };
 
@@ -78,8 +78,9 @@ bool LumaqApplication::notify(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) mark.emplace(press_failures_, FailuresShown());
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
-      if (auto* button = qobject_cast<QAbstractButton*>(receiver)) {
-        NoFocusFromPress guard(button);
+      // Buttons and the input and output boxes take the focus from a left press only.
+      if (qobject_cast<QAbstractButton*>(receiver) || qobject_cast<QLineEdit*>(receiver)) {
+        NoFocusFromPress guard(static_cast<QWidget*>(receiver));
         return QApplication::notify(receiver, event);
       }
     }

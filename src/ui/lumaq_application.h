@@ -3,8 +3,8 @@
 // - The catch-all: a failure escaping any event is shown in the error box (error_box.h) and the
 //   loop goes on. The handlers of the windows run inside RunHandler themselves; this is the net
 //   for anything else.
-// - Push buttons take the focus from a left press only, so a right or middle press on a button
-//   never takes the focus from the table.
+// - Push buttons and the input and output boxes take the focus from a left press only, so a
+//   right or middle press on one of them never takes the focus from the table.
 // - A mouse press whose focus change failed (the table's exit event) goes no further: the
 //   control it was meant for is neither pressed nor clicked, and no button stays down behind
 //   the error box.

@@ -534,6 +534,41 @@ class MainWindowTest : public QObject {
     QTest::mouseRelease(mf.BitBtn1, Qt::LeftButton);
   }
 
+  // A right or middle press on an input or output box leaves the focus in the table: no exit
+  // event, no reset. A left press takes the focus there and resets.
+  void OnlyTheLeftButtonTakesTheFocusToABox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Qt::MouseButton>("button");
+    for (const char* box : {"Runsbox", "NofTrialsBox", "OldPopBox", "Varbox"}) {
+      QTest::addRow("%s right", box) << QString(box) << Qt::RightButton;
+      QTest::addRow("%s middle", box) << QString(box) << Qt::MiddleButton;
+    }
+  }
+  void OnlyTheLeftButtonTakesTheFocusToABox() {
+    QFETCH(QString, box);
+    QFETCH(Qt::MouseButton, button);
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    auto* target = mf.findChild<QLineEdit*>(box);
+    QVERIFY(target);
+    const QString marked = "Selkarn population growth (/tmp/x.lmq)";
+    mf.SetTitle(marked.toStdString());
+    QVERIFY(mf.ValGrid->hasFocus());
+    QTest::mousePress(target, button);
+    QTest::mouseRelease(target, button);
+    // A context menu the press may have opened is closed again.
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QTest::qWait(10);
+    QVERIFY(mf.ValGrid->hasFocus());
+    QCOMPARE(mf.windowTitle(), marked);
+    // The policy the press set aside for a moment is back.
+    QCOMPARE(target->focusPolicy(), target->isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+    QTest::mouseClick(target, Qt::LeftButton);
+    QVERIFY(target->hasFocus());
+    QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
+  }
+
   void NotesShownOnceAndSecondPressDoesNothing() {
     TMf mf;
     TAboutForm notes;
