@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>  // std::numeric_limits
 
 #include "model/number_text.h"
 #include "model/reset.h"
@@ -73,6 +74,7 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, QRect geometry, const char
   box->setFont(SansFont(10));
   box->setGeometry(geometry);
   box->setReadOnly(readOnly);
+  box->setMaxLength(std::numeric_limits<int>::max());  // no length limit
   // Output boxes can be clicked into, selected and copied, but Tab passes them by.
   box->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
   box->setCursorPosition(0);

@@ -315,6 +315,23 @@ class MainWindowTest : public QObject {
     QCOMPARE(mf.Text(Control::Runsbox), std::string("7"));
   }
 
+  // The boxes take texts of any length, whether typed, pasted or written by the program.
+  void BoxesHaveNoLengthLimit() {
+    TMf mf;
+    const QString digits = QString("1") + QString(40000, u'0');
+    for (QLineEdit* box :
+         {mf.Runsbox, mf.NofTrialsBox, mf.OldPopBox, mf.NewPopBox, mf.YearGrowthBox,
+          mf.OverallGrowthBox, mf.MeanAnnGrowthBox, mf.Varbox, mf.ExtinctionsBox}) {
+      box->setText(digits);
+      QCOMPARE(box->text().size(), digits.size());
+    }
+    // Typing goes on past the 32767 characters where a box would stop by default.
+    mf.Runsbox->setText(digits.left(32767));
+    mf.Runsbox->end(false);
+    QTest::keyClicks(mf.Runsbox, "55");
+    QCOMPARE(mf.Runsbox->text().size(), qsizetype{32769});
+  }
+
   void ScrollBarsWhenSmallerThanTheControls() {
     TMf mf;
     mf.show();
