@@ -19,6 +19,8 @@ void ShowMessageBox(const QString& caption, const QString& text) {
   // that was active becomes active again.
   QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
                   QApplication::activeWindow());
+  // A message is shown as it stands, never read as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

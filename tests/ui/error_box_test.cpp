@@ -134,6 +134,7 @@ class ErrorBoxTest : public QObject {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QAbstractButton*> buttons;
     Qt::WindowModality modality = Qt::NonModal;
+    Qt::TextFormat format = Qt::AutoText;
     bool seen = false;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -144,6 +145,7 @@ class ErrorBoxTest : public QObject {
       icon = box->icon();
       buttons = box->buttons();
       modality = box->windowModality();
+      format = box->textFormat();
       QVERIFY(!window.isEnabled() || QApplication::activeModalWidget() == box);
       box->button(QMessageBox::Ok)->click();
     });
@@ -160,6 +162,7 @@ class ErrorBoxTest : public QObject {
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons.size(), 1);
     QCOMPARE(modality, Qt::ApplicationModal);
+    QCOMPARE(format, Qt::PlainText);
   }
 };
 
