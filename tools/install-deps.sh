@@ -1,8 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Lumaq needs to build, test and run (as root, or with sudo).
+# Installs the Debian 12 packages Lumaq needs (as root, or with sudo). Without options: what
+# building the programs and running the test suite need. Extras on request:
+#   --fuzz     clang and its sanitizer run-times, for the fuzz preset
+#   --bench    Google Benchmark, for the bench preset
+#   --browser  Chromium, for the tests of the HTML report in a headless browser
+#   --package  the Debian packaging tools, for cpack --preset deb and tools/check-package.sh
+#   --all      every extra
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev locales)
+base=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev locales
+      help2man desktop-file-utils appstream shared-mime-info)
+fuzz=(clang libclang-rt-14-dev)
+bench=(libbenchmark-dev)
+browser=(chromium)
+package=(dpkg-dev fakeroot file)
+
+packages=("${base[@]}")
+for option in "$@"; do
+  case "$option" in
+    --fuzz) packages+=("${fuzz[@]}") ;;
+    --bench) packages+=("${bench[@]}") ;;
+    --browser) packages+=("${browser[@]}") ;;
+    --package) packages+=("${package[@]}") ;;
+    --all) packages+=("${fuzz[@]}" "${bench[@]}" "${browser[@]}" "${package[@]}") ;;
+    -h | --help) sed -n '2,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) echo "install-deps.sh: unknown option '$option' (try --help)" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
