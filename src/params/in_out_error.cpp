@@ -16,6 +16,7 @@ std::string InOutErrorMessage(int error_number, bool missing_folder) {
     case EACCES:
     case EPERM:
     case EROFS:
+    case EISDIR:  // a folder where a file was expected
       return "File access denied";
     default:
       return "I/O error " + std::to_string(error_number);

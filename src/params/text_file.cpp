@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>  // PATH_MAX
 #include <cstring>  // memchr, memcpy
 #include <filesystem>
 
@@ -19,33 +20,18 @@ constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kDataEnd = '\x1A';
 constexpr int kMaxLinks = 40;  // as many symbolic links as the system follows in one path
+constexpr int kMaxTemporaryAttempts = 100;
 
 std::string FolderOf(const std::string& path) {
   const std::string folder = std::filesystem::path(path).parent_path().string();
   return folder.empty() ? "." : folder;
 }
 
+bool EndsInSlash(const std::string& name) { return !name.empty() && name.back() == '/'; }
+
 bool IsFolder(const std::string& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The file that writing to `path` reaches: symbolic links followed to their last target, which
-// need not exist yet. A link that cannot be read is left for the open to report.
-std::string ResolveLinks(const std::string& path) {
-  std::string current = path;
-  for (int i = 0; i < kMaxLinks; ++i) {
-    struct stat info;
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return current;
-    target.resize(static_cast<std::size_t>(length));
-    const std::filesystem::path link(target);
-    current =
-        link.is_absolute() ? target : (std::filesystem::path(FolderOf(current)) / link).string();
-  }
-  return current;
+  return CurrentSystemCalls().Stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // A fresh name beside `target` for the temporary file of a write.
@@ -61,15 +47,17 @@ std::string TemporaryName(const std::string& target, int attempt) {
 
 // Opens may not block on a FIFO without a partner; the file is then used blocking.
 void MakeBlocking(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  SystemCalls& calls = CurrentSystemCalls();
+  const int flags = calls.Fcntl(fd, F_GETFL, 0);
+  if (flags >= 0) calls.Fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  SystemCalls& calls = CurrentSystemCalls();
+  const int fd = calls.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  ::fsync(fd);  // best effort: the rename is done, the data was flushed before it
-  ::close(fd);
+  calls.Fsync(fd);  // best effort: the rename is done, the data was flushed before it
+  calls.Close(fd);
 }
 
 }  // namespace
@@ -105,8 +93,9 @@ void TextFile::Check() {
 }
 
 void TextFile::Discard() {
-  if (fd_ >= 0) CurrentSystemCalls().Close(fd_);
-  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  SystemCalls& calls = CurrentSystemCalls();
+  if (fd_ >= 0) calls.Close(fd_);
+  if (!temp_path_.empty()) calls.Unlink(temp_path_);
   fd_ = -1;
   temp_path_.clear();
   target_path_.clear();
@@ -119,9 +108,21 @@ void TextFile::Discard() {
 void TextFile::OpenForReading() {
   Discard();
   if (error_code_ != 0) return;
-  const int fd = CurrentSystemCalls().Open(name_, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+  if (EndsInSlash(name_)) {
+    Record(ENOTDIR);  // a name ending in "/" names no file
+    return;
+  }
+  SystemCalls& calls = CurrentSystemCalls();
+  const int fd = calls.Open(name_, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) {
     RecordOpenFailure(errno, name_);
+    return;
+  }
+  struct stat info;
+  if (calls.Fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error_number = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    calls.Close(fd);
+    Record(error_number);
     return;
   }
   MakeBlocking(fd);
@@ -129,48 +130,93 @@ void TextFile::OpenForReading() {
   mode_ = Mode::kReading;
 }
 
+std::optional<std::string> TextFile::ResolveLinks() {
+  SystemCalls& calls = CurrentSystemCalls();
+  std::string current = name_;
+  for (int followed = 0;; ++followed) {
+    struct stat info;
+    if (calls.Lstat(current, &info) != 0) {
+      if (errno == ENOENT) return current;  // a new file, or a missing folder the open reports
+      RecordOpenFailure(errno, current);
+      return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode) || followed == kMaxLinks) return current;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = calls.Readlink(current, target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      Record(length < 0 ? errno : ENAMETOOLONG);
+      return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    const std::filesystem::path link(target);
+    current =
+        link.is_absolute() ? target : (std::filesystem::path(FolderOf(current)) / link).string();
+  }
+}
+
 void TextFile::OpenForWriting() {
   Discard();
   if (error_code_ != 0) return;
-  SystemCalls& calls = CurrentSystemCalls();
-  const std::string target = ResolveLinks(name_);
+  if (name_.empty()) {
+    Record(ENOENT);
+    return;
+  }
+  if (EndsInSlash(name_)) {
+    Record(ENOTDIR);  // a name ending in "/" names no file
+    return;
+  }
+  const std::optional<std::string> target = ResolveLinks();
+  if (!target) return;
   struct stat existing;
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-
-  if (exists && !S_ISREG(existing.st_mode)) {
-    const int fd = calls.Open(target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
-    if (fd < 0) {
-      RecordOpenFailure(errno, target);
-      return;
+  if (CurrentSystemCalls().Stat(*target, &existing) != 0) {
+    if (errno != ENOENT) {
+      RecordOpenFailure(errno, *target);
+    } else if (EndsInSlash(*target)) {
+      Record(ENOTDIR);  // a link to a name ending in "/"
+    } else {
+      OpenReplacement(*target, nullptr);
     }
-    MakeBlocking(fd);
-    fd_ = fd;
-    mode_ = Mode::kWriting;
     return;
   }
+  if (S_ISDIR(existing.st_mode)) {
+    Record(EISDIR);
+  } else if (!S_ISREG(existing.st_mode)) {
+    OpenDevice(*target);
+  } else if (ProbeWritable(*target)) {
+    OpenReplacement(*target, &existing);
+  }
+}
 
-  if (!exists && std::filesystem::path(target).filename().empty()) {
-    // No file name to create: nothing, or a folder's name ending in "/".
-    Record(target.empty() ? ENOENT : EISDIR);
+void TextFile::OpenDevice(const std::string& target) {
+  const int fd = CurrentSystemCalls().Open(target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
+  if (fd < 0) {
+    RecordOpenFailure(errno, target);
     return;
   }
+  MakeBlocking(fd);
+  fd_ = fd;
+  mode_ = Mode::kWriting;
+}
 
-  if (exists) {
-    // Whether the file may be written, asked without emptying it.
-    const int probe = calls.Open(target, O_WRONLY | O_CLOEXEC, 0);
-    if (probe < 0) {
-      RecordOpenFailure(errno, target);
-      return;
-    }
-    calls.Close(probe);
+bool TextFile::ProbeWritable(const std::string& target) {
+  SystemCalls& calls = CurrentSystemCalls();
+  const int probe = calls.Open(target, O_WRONLY | O_CLOEXEC, 0);
+  if (probe < 0) {
+    RecordOpenFailure(errno, target);
+    return false;
   }
+  calls.Close(probe);
+  return true;
+}
 
+void TextFile::OpenReplacement(const std::string& target, const struct stat* existing) {
+  SystemCalls& calls = CurrentSystemCalls();
   int fd = -1;
   std::string temp;
   for (int attempt = 0; fd < 0; ++attempt) {
     temp = TemporaryName(target, attempt);
     fd = calls.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 99)) {
+    if (fd < 0 && (errno != EEXIST || attempt == kMaxTemporaryAttempts - 1)) {
       RecordOpenFailure(errno, target);
       return;
     }
@@ -179,11 +225,11 @@ void TextFile::OpenForWriting() {
   temp_path_ = temp;
   target_path_ = target;
   mode_ = Mode::kWriting;
-  if (exists) {
+  if (existing) {
     // The replacement keeps the owner where the system lets us, and the permission bits.
-    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
-      (void)::fchown(fd, existing.st_uid, existing.st_gid);
-    if (::fchmod(fd, existing.st_mode & 07777) != 0) Record(errno);
+    if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())
+      (void)calls.Fchown(fd, existing->st_uid, existing->st_gid);
+    if (calls.Fchmod(fd, existing->st_mode & 07777) != 0) Record(errno);
   }
 }
 

@@ -16,7 +16,10 @@
 // files, such as devices, are written in place.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +69,16 @@ class TextFile {
   void Record(int error_number, bool missing_folder = false);
   // Records a failed open of `path`, telling a missing file from a missing folder.
   void RecordOpenFailure(int error_number, const std::string& path);
+  // The file that writing to the name reaches: symbolic links followed to their last target,
+  // which need not exist yet. Records the failure of reading a link and returns nothing.
+  std::optional<std::string> ResolveLinks();
+  // The ways of opening an existing or new target for writing.
+  void OpenDevice(const std::string& target);
+  // Whether the file may be written, asked without emptying it; records the refusal.
+  bool ProbeWritable(const std::string& target);
+  // Opens a temporary file beside `target` that replaces it at Close, taking the owner and
+  // permission bits of `existing` when given.
+  void OpenReplacement(const std::string& target, const struct stat* existing);
   // Refills the read buffer; false at the end of the data or on a failure.
   bool Fill();
   // Writes out the write buffer; false on a failure.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdlib.h>  // mkdtemp
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,6 +62,15 @@ int FaultyCalls::Open(const std::string& path, int flags, mode_t mode) {
     errno = *open_error_;
     return -1;
   }
+  const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+  if (unnamed && unnamed_error_) {
+    errno = *unnamed_error_;
+    return -1;
+  }
+  if (create_error_ && (unnamed || (flags & O_CREAT) != 0)) {
+    errno = *create_error_;
+    return -1;
+  }
   const auto refused = refused_write_opens_.find(path);
   if (refused != refused_write_opens_.end() && (flags & O_ACCMODE) != O_RDONLY) {
     errno = refused->second;
@@ -71,6 +81,7 @@ int FaultyCalls::Open(const std::string& path, int flags, mode_t mode) {
     open_.insert(fd);
     read_offsets_[fd] = 0;
     ++opens_;
+    if (unnamed) ++unnamed_opens_;
   }
   return fd;
 }
@@ -91,15 +102,19 @@ ssize_t FaultyCalls::Read(int fd, void* buffer, std::size_t count) {
 
 ssize_t FaultyCalls::Write(int fd, const void* buffer, std::size_t count) {
   if (write_limit_) {
-    if (written_ >= *write_limit_) {
-      errno = write_error_;
-      return -1;
+    struct stat info;
+    const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+    if (::fstat(fd, &info) == 0 && offset >= 0) {
+      const std::size_t room = std::max(*write_limit_, static_cast<std::size_t>(info.st_size));
+      const std::size_t at = static_cast<std::size_t>(offset);
+      if (at >= room) {
+        errno = write_error_;
+        return -1;
+      }
+      count = std::min(count, room - at);
     }
-    count = std::min(count, *write_limit_ - written_);
   }
-  const ssize_t result = SystemCalls::Write(fd, buffer, count);
-  if (result > 0) written_ += static_cast<std::size_t>(result);
-  return result;
+  return SystemCalls::Write(fd, buffer, count);
 }
 
 int FaultyCalls::Fsync(int fd) {
@@ -126,6 +141,58 @@ int FaultyCalls::Rename(const std::string& from, const std::string& to) {
     return -1;
   }
   return SystemCalls::Rename(from, to);
+}
+
+bool FaultyCalls::Failing(Call call) const {
+  const auto failure = failures_.find(call);
+  if (failure == failures_.end()) return false;
+  errno = failure->second;
+  return true;
+}
+
+off_t FaultyCalls::Lseek(int fd, off_t offset, int whence) {
+  if (Failing(Call::kLseek)) return -1;
+  return SystemCalls::Lseek(fd, offset, whence);
+}
+
+int FaultyCalls::Ftruncate(int fd, off_t length) {
+  if (Failing(Call::kFtruncate)) return -1;
+  return SystemCalls::Ftruncate(fd, length);
+}
+
+int FaultyCalls::Stat(const std::string& path, struct stat* info) {
+  if (Failing(Call::kStat)) return -1;
+  return SystemCalls::Stat(path, info);
+}
+
+int FaultyCalls::Lstat(const std::string& path, struct stat* info) {
+  if (Failing(Call::kLstat)) return -1;
+  return SystemCalls::Lstat(path, info);
+}
+
+int FaultyCalls::Fstat(int fd, struct stat* info) {
+  if (Failing(Call::kFstat)) return -1;
+  return SystemCalls::Fstat(fd, info);
+}
+
+ssize_t FaultyCalls::Readlink(const std::string& path, char* buffer, std::size_t size) {
+  if (Failing(Call::kReadlink)) return -1;
+  return SystemCalls::Readlink(path, buffer, size);
+}
+
+int FaultyCalls::Fchown(int fd, uid_t owner, gid_t group) {
+  if (Failing(Call::kFchown)) return -1;
+  return SystemCalls::Fchown(fd, owner, group);
+}
+
+int FaultyCalls::Fchmod(int fd, mode_t mode) {
+  if (Failing(Call::kFchmod)) return -1;
+  return SystemCalls::Fchmod(fd, mode);
+}
+
+int FaultyCalls::Linkat(const std::string& from, const std::string& to, int flags) {
+  if (Failing(Call::kLinkat)) return -1;
+  return SystemCalls::Linkat(from, to, flags);
 }
 
 }  // namespace lumaq::testing

@@ -50,6 +50,30 @@ class FaultyCalls : public SystemCalls {
   int Fsync(int fd) override;
   int Close(int fd) override;
   int Rename(const std::string& from, const std::string& to) override;
+  off_t Lseek(int fd, off_t offset, int whence) override;
+  int Ftruncate(int fd, off_t length) override;
+  int Stat(const std::string& path, struct stat* info) override;
+  int Lstat(const std::string& path, struct stat* info) override;
+  int Fstat(int fd, struct stat* info) override;
+  ssize_t Readlink(const std::string& path, char* buffer, std::size_t size) override;
+  int Fchown(int fd, uid_t owner, gid_t group) override;
+  int Fchmod(int fd, mode_t mode) override;
+  int Linkat(const std::string& from, const std::string& to, int flags) override;
+
+  // The calls that fail on demand through Fail().
+  enum class Call {
+    kLseek,
+    kFtruncate,
+    kStat,
+    kLstat,
+    kFstat,
+    kReadlink,
+    kFchown,
+    kFchmod,
+    kLinkat
+  };
+  // Every later `call` fails with `error_number`.
+  void Fail(Call call, int error_number) { failures_[call] = error_number; }
 
   // Opens of `path` for writing fail with `error_number` (reads still work).
   void RefuseWriteOpen(const std::string& path, int error_number) {
@@ -57,9 +81,16 @@ class FaultyCalls : public SystemCalls {
   }
   // Every open fails with `error_number`.
   void FailOpens(int error_number) { open_error_ = error_number; }
+  // Opens that create a file (O_CREAT or O_TMPFILE) fail with `error_number`, as in a folder
+  // that may not be written.
+  void FailCreates(int error_number) { create_error_ = error_number; }
+  // Opens of unnamed files (O_TMPFILE) fail with `error_number`, as on a file system without
+  // them.
+  void FailUnnamedFiles(int error_number) { unnamed_error_ = error_number; }
   // Reads deliver the first `bytes` bytes of each file, then fail with EIO.
   void FailReadsAt(std::size_t bytes) { read_limit_ = bytes; }
-  // Writes take `bytes` bytes in all, then fail with `error_number`.
+  // Writes that would make a file longer than `bytes`, or than the file already is when that
+  // is longer, fail with `error_number`; a full disk still lets bytes be overwritten.
   void FailWritesAfter(std::size_t bytes, int error_number) {
     write_limit_ = bytes;
     write_error_ = error_number;
@@ -71,14 +102,21 @@ class FaultyCalls : public SystemCalls {
   // Descriptors opened through these calls and not yet closed.
   std::size_t OpenDescriptors() const { return open_.size(); }
   int Opens() const { return opens_; }
+  // Unnamed files (O_TMPFILE) opened.
+  int UnnamedOpens() const { return unnamed_opens_; }
 
  private:
   std::map<std::string, int> refused_write_opens_;
   std::optional<int> open_error_;
   std::optional<std::size_t> read_limit_;
+  std::optional<int> create_error_;
+  std::optional<int> unnamed_error_;
   std::optional<std::size_t> write_limit_;
   int write_error_ = 0;
-  std::size_t written_ = 0;
+  // Sets errno and says so when `call` is to fail.
+  bool Failing(Call call) const;
+  std::map<Call, int> failures_;
+  int unnamed_opens_ = 0;
   std::optional<int> fsync_error_;
   std::optional<int> rename_error_;
   std::optional<int> close_error_;

@@ -22,12 +22,12 @@ TEST(InOutErrorMessageTest, LinuxErrorsOnTheMessageTable) {
       {"EACCES", EACCES, false, "File access denied"},
       {"EPERM", EPERM, false, "File access denied"},
       {"EROFS", EROFS, false, "File access denied"},
+      {"EISDIR, a folder as the file", EISDIR, false, "File access denied"},
       // Every other error shows its own number, even where the number equals a table code.
       {"ESRCH", 3, false, "I/O error 3"},
       {"EINTR", 4, false, "I/O error 4"},
       {"EIO", 5, false, "I/O error 5"},
       {"ENOSPC", 28, false, "I/O error 28"},
-      {"EISDIR", 21, false, "I/O error 21"},
       {"ENAMETOOLONG", 36, false, "I/O error 36"},
       {"ELOOP", 40, false, "I/O error 40"},
       {"EDQUOT", 122, false, "I/O error 122"},

@@ -180,44 +180,34 @@ TEST_F(ParamCommandsTest, OddTextsRoundTrip) {
   EXPECT_EQ(TableTexts(ui), texts);
 }
 
-TEST_F(ParamCommandsTest, LoadReadingRules) {
-  std::string numbered_9;
-  for (int n = 1; n <= 9; ++n) numbered_9 += std::to_string(n) + "\r\n";
+// What the command adds to the file's reading rules: line n goes to its cell, the cells after
+// the end of the data become empty, lines after the 64th are left unread.
+TEST_F(ParamCommandsTest, LoadFillsEveryCellHoweverLongTheFile) {
   std::string numbered_70;
   for (int n = 1; n <= 70; ++n) numbered_70 += std::to_string(n) + "\r\n";
+  std::vector<std::string> first_64;
+  for (int n = 1; n <= 64; ++n) first_64.push_back(std::to_string(n));
   const struct {
     const char* name;
     std::string bytes;
     std::vector<std::string> first;  // the texts of lines 1, 2, ...; all later cells empty
   } cases[] = {
       {"empty file", "", {}},
-      {"10 lines", numbered_9 + "10\r\n", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-      {"lone LF", "5\n6\n7\n", {"5\n6\n7\n"}},
-      {"lone CR", "5\r6\r7", {"5", "6", "7"}},
-      {"CR CR LF", "5\r\r\n6\r\n", {"5", "", "6"}},
-      {"0x1A in line 5",
-       "1\r\n2\r\n3\r\n4\r\n5a\x1A"
-       "5b\r\n6\r\n",
-       {"1", "2", "3", "4", "5a"}},
-      {"last line without line end", "1\r\n2", {"1", "2"}},
+      {"10 lines",
+       numbered_70.substr(0, numbered_70.find("11\r\n")),
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+      {"70 lines", numbered_70, first_64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(folder.File("rules.lmq"), c.bytes);
-    InitTable(ui);
+    SetTableTexts(ui, NumberedTexts("old"));
     Load(folder.File("rules.lmq"));
     std::vector<std::string> expected = c.first;
     expected.resize(64);
     EXPECT_EQ(TableTexts(ui), expected);
     EXPECT_EQ(ui.Title(), TitleFor(folder.File("rules.lmq")));
   }
-
-  SCOPED_TRACE("70 lines");
-  WriteBytes(folder.File("rules.lmq"), numbered_70);
-  Load(folder.File("rules.lmq"));
-  std::vector<std::string> first_64;
-  for (int n = 1; n <= 64; ++n) first_64.push_back(std::to_string(n));
-  EXPECT_EQ(TableTexts(ui), first_64);
 }
 
 TEST_F(ParamCommandsTest, ReadOnlyFileLoads) {
@@ -272,6 +262,8 @@ TEST_F(ParamCommandsTest, LoadFailingAtTheOpen) {
       {"missing file", folder.File("missing.lmq"), ENOENT, "File not found."},
       {"missing folder", folder.File("nodir/p.lmq"), ENOENT, "Invalid filename."},
       {"file as folder", folder.File("file/p.lmq"), ENOTDIR, "Invalid filename."},
+      {"folder as file", folder.path().string(), EISDIR, "File access denied."},
+      {"name ending in a slash", folder.path().string() + "/", ENOTDIR, "Invalid filename."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,39 +280,36 @@ TEST_F(ParamCommandsTest, LoadFailingAtTheOpen) {
   }
 }
 
+// Saves that cannot open their file show why and leave the title; what they leave on disk is
+// the text file's rule.
 TEST_F(ParamCommandsTest, SaveFailingAtTheOpen) {
-  const EInOutError e = FailureOf([&] { Save(folder.File("nodir/p.lmq")); });
-  EXPECT_EQ(ErrorBoxText(e.what()), "Invalid filename.");
-  EXPECT_EQ(ui.Title(), "Selkarn population growth ()");
-  EXPECT_TRUE(folder.Names().empty());
+  std::filesystem::create_directory(folder.path() / "dir");
+  WriteBytes(folder.File("refused.lmq"), "kept\r\n");
+  const struct {
+    const char* name;
+    std::string path;
+    const char* shown;
+  } cases[] = {
+      {"missing folder", folder.File("nodir/p.lmq"), "Invalid filename."},
+      {"folder as file", folder.File("dir"), "File access denied."},
+      {"name ending in a slash", folder.File("new/"), "Invalid filename."},
+      {"refused by the system", folder.File("refused.lmq"), "File access denied."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultyCalls calls;
+    calls.RefuseWriteOpen(folder.File("refused.lmq"), EACCES);
+    ScopedSystemCalls use(calls);
+    const EInOutError e = FailureOf([&] { Save(c.path); });
+    EXPECT_EQ(ErrorBoxText(e.what()), c.shown);
+    EXPECT_EQ(ui.Title(), "Selkarn population growth ()");
+    EXPECT_EQ(calls.OpenDescriptors(), 0u);
+  }
 }
 
-TEST_F(ParamCommandsTest, ReadOnlyTargetIsRefusedAndKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
-  WriteBytes(folder.File("ro.lmq"), "kept\r\n");
-  ASSERT_EQ(::chmod(folder.File("ro.lmq").c_str(), 0444), 0);
-  const EInOutError e = FailureOf([&] { Save(folder.File("ro.lmq")); });
-  EXPECT_EQ(ErrorBoxText(e.what()), "File access denied.");
-  EXPECT_EQ(ReadBytes(folder.File("ro.lmq")), "kept\r\n");
-  EXPECT_EQ(ui.Title(), "Selkarn population growth ()");
-}
-
-TEST_F(ParamCommandsTest, RefusedTargetIsKept) {
-  WriteBytes(folder.File("ro.lmq"), "kept\r\n");
-  FaultyCalls calls;
-  calls.RefuseWriteOpen(folder.File("ro.lmq"), EACCES);
-  ScopedSystemCalls use(calls);
-  const EInOutError e = FailureOf([&] { Save(folder.File("ro.lmq")); });
-  EXPECT_EQ(e.code(), EACCES);
-  EXPECT_EQ(ErrorBoxText(e.what()), "File access denied.");
-  EXPECT_EQ(ReadBytes(folder.File("ro.lmq")), "kept\r\n");
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"ro.lmq"});
-  EXPECT_EQ(ui.Title(), "Selkarn population growth ()");
-  EXPECT_EQ(calls.OpenDescriptors(), 0u);
-}
-
-TEST_F(ParamCommandsTest, FailedSaveKeepsTheFormerContent) {
-  const std::string former = FileOf(NumberedTexts("old"));
+// A save failing part-way shows the failure and leaves the title; the former content is kept
+// by the text file.
+TEST_F(ParamCommandsTest, SaveFailingPartWay) {
   const struct {
     const char* name;
     void (*arrange)(FaultyCalls&);
@@ -328,35 +317,28 @@ TEST_F(ParamCommandsTest, FailedSaveKeepsTheFormerContent) {
   } cases[] = {
       {"disk full in line 30", [](FaultyCalls& c) { c.FailWritesAfter(100, ENOSPC); },
        "I/O error 28."},
-      {"write error", [](FaultyCalls& c) { c.FailWritesAfter(0, EIO); }, "I/O error 5."},
-      {"flush to disk fails", [](FaultyCalls& c) { c.FailFsync(EIO); }, "I/O error 5."},
-      {"rename fails", [](FaultyCalls& c) { c.FailRename(EACCES); }, "File access denied."},
+      {"rename refused", [](FaultyCalls& c) { c.FailRename(EACCES); }, "File access denied."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes(folder.File("p.lmq"), former);
+    WriteBytes(folder.File("p.lmq"), FileOf(NumberedTexts("old")));
     ui.SetTitle("before");
     FaultyCalls calls;
     c.arrange(calls);
     ScopedSystemCalls use(calls);
     const EInOutError e = FailureOf([&] { Save(folder.File("p.lmq")); });
     EXPECT_EQ(ErrorBoxText(e.what()), c.shown);
-    EXPECT_EQ(ReadBytes(folder.File("p.lmq")), former);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.lmq"});
+    EXPECT_EQ(ReadBytes(folder.File("p.lmq")), FileOf(NumberedTexts("old")));
     EXPECT_EQ(ui.Title(), "before");
     EXPECT_EQ(calls.OpenDescriptors(), 0u) << "the file is closed after the failure";
   }
 }
 
-TEST_F(ParamCommandsTest, SaveReplacesWithoutAQuestionKeepingLinkAndPermissions) {
-  std::filesystem::create_directory(folder.path() / "real");
-  WriteBytes(folder.path() / "real" / "p.lmq", "old\r\n");
-  ASSERT_EQ(::chmod((folder.path() / "real" / "p.lmq").c_str(), 0604), 0);
-  std::filesystem::create_symlink("real/p.lmq", folder.path() / "link.lmq");
+TEST_F(ParamCommandsTest, SaveThroughALinkReplacesWithoutAQuestionAndTitlesTheLink) {
+  WriteBytes(folder.File("real.lmq"), "old\r\n");
+  std::filesystem::create_symlink("real.lmq", folder.path() / "link.lmq");
   Save(folder.File("link.lmq"));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.lmq"));
-  EXPECT_EQ(ReadBytes(folder.path() / "real" / "p.lmq"), FileOf(std::vector<std::string>(64, "0")));
-  EXPECT_EQ(Mode(folder.path() / "real" / "p.lmq"), 0604u);
+  EXPECT_EQ(ReadBytes(folder.File("real.lmq")), FileOf(std::vector<std::string>(64, "0")));
   EXPECT_EQ(ui.Title(), TitleFor(folder.File("link.lmq")));
 }
 

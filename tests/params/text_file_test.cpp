@@ -177,13 +177,35 @@ TEST(TextFileReadTest, ArbitraryBytesFollowTheRules) {
   }
 }
 
-TEST(TextFileWriteTest, InitialTableIs192Bytes) {
-  TempFolder folder;
-  WriteLines(folder.File("zeros.lmq"), std::vector<std::string>(64, "0"));
-  std::string expected;
-  for (int i = 0; i < 64; ++i) expected += "\x30\x0D\x0A";
-  EXPECT_EQ(ReadBytes(folder.File("zeros.lmq")), expected);
-  EXPECT_EQ(expected.size(), 192u);
+TEST(TextFileWriteTest, WritingRules) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string bytes;
+  } cases[] = {
+      {"nothing", {}, ""},
+      {"64 zeros, 192 bytes", std::vector<std::string>(64, "0"),
+       [] {
+         std::string b;
+         for (int i = 0; i < 64; ++i) b += "\x30\x0D\x0A";
+         return b;
+       }()},
+      {"texts as they stand",
+       {"15", "8.5", ">10k ", "", " 7 "},
+       "15\r\n8.5\r\n>10k \r\n\r\n 7 \r\n"},
+      {"no character set applied",
+       {"caf\xe9", std::string("\0\xff", 2)},
+       std::string("caf\xe9\r\n\0\xff\r\n", 10)},
+      {"LF and CR written as they are", {"a\nb", "c\rd"}, "a\nb\r\nc\rd\r\n"},
+  };
+  for (std::size_t buffer_size : kBufferSizes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(buffer_size));
+      TempFolder folder;
+      WriteLines(folder.File("out.lmq"), c.lines, buffer_size);
+      EXPECT_EQ(ReadBytes(folder.File("out.lmq")), c.bytes);
+    }
+  }
 }
 
 TEST(TextFileWriteTest, RoundTripOfOddTexts) {
@@ -336,14 +358,21 @@ TEST(TextFileFailureTest, OpeningForReading) {
       {folder.File("nodir/x.lmq"), {"missing folder", ENOENT, "Invalid filename"}},
       {folder.File("a/b/c/x.lmq"), {"missing folders", ENOENT, "Invalid filename"}},
       {folder.File("file/x.lmq"), {"file as folder", ENOTDIR, "Invalid filename"}},
-      {folder.File("dir"), {"folder as file", EISDIR, "I/O error 21"}},
+      {folder.File("dir"), {"folder as file", EISDIR, "File access denied"}},
+      {folder.File("dir/"), {"folder ending in a slash", ENOTDIR, "Invalid filename"}},
+      {folder.File("file/"), {"file ending in a slash", ENOTDIR, "Invalid filename"}},
+      {folder.File("missing/"), {"missing name ending in a slash", ENOTDIR, "Invalid filename"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected.name);
+    FaultyCalls calls;
+    ScopedSystemCalls use(calls);
     TextFile f;
     f.Assign(c.path);
     f.OpenForReading();
-    EXPECT_EQ(f.ReadText(), "");  // a folder opens, and its first read fails
+    EXPECT_FALSE(f.IsOpen()) << "the failure comes at the open";
+    EXPECT_EQ(calls.OpenDescriptors(), 0u);
+    EXPECT_EQ(f.ReadText(), "");
     f.NextLine();
     ExpectFailure(f, c.expected);
   }
@@ -353,15 +382,20 @@ TEST(TextFileFailureTest, OpeningForWriting) {
   TempFolder folder;
   WriteBytes(folder.File("file"), "x\r\n");
   std::filesystem::create_directory(folder.path() / "dir");
+  std::filesystem::create_symlink("dir", folder.path() / "to-dir");
+  std::filesystem::create_symlink("gone/", folder.path() / "to-gone");
   const struct {
     std::string path;
     FailureCase expected;
   } cases[] = {
       {folder.File("nodir/x.lmq"), {"missing folder", ENOENT, "Invalid filename"}},
       {folder.File("file/x.lmq"), {"file as folder", ENOTDIR, "Invalid filename"}},
-      {folder.File("dir"), {"folder as file", EISDIR, "I/O error 21"}},
+      {folder.File("dir"), {"folder as file", EISDIR, "File access denied"}},
+      {folder.File("to-dir"), {"link to a folder", EISDIR, "File access denied"}},
       {"", {"empty name", ENOENT, "File not found"}},
-      {folder.File("new/"), {"name ending in a slash", EISDIR, "I/O error 21"}},
+      {folder.File("new/"), {"name ending in a slash", ENOTDIR, "Invalid filename"}},
+      {folder.File("dir/"), {"folder ending in a slash", ENOTDIR, "Invalid filename"}},
+      {folder.File("to-gone"), {"link to a name ending in a slash", ENOTDIR, "Invalid filename"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected.name);
@@ -374,7 +408,7 @@ TEST(TextFileFailureTest, OpeningForWriting) {
     f.Close();
     EXPECT_EQ(f.ErrorCode(), EBADF) << "the file never opened";
   }
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir", "file"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir", "file", "to-dir", "to-gone"}));
   EXPECT_EQ(ReadBytes(folder.File("file")), "x\r\n");
 }
 
@@ -428,6 +462,47 @@ TEST(TextFileFailureTest, ReadOnlyFolderRefusesTheSave) {
   f.OpenForWriting();
   ExpectFailure(f, {"read-only folder", EACCES, "File access denied"});
   EXPECT_EQ(ReadBytes(folder.path() / "ro" / "p.lmq"), "kept\r\n");
+}
+
+// Failures of the calls that find the file and prepare its replacement reach the user, and
+// nothing is left behind.
+TEST(TextFileFailureTest, FailuresAroundTheOpen) {
+  using Call = FaultyCalls::Call;
+  const struct {
+    const char* name;
+    Call call;
+    int error_number;
+    bool reading;
+  } cases[] = {
+      {"looking at the name", Call::kLstat, EACCES, false},
+      {"reading a link", Call::kReadlink, EIO, false},
+      {"looking at the target", Call::kStat, ELOOP, false},
+      {"setting the permission bits", Call::kFchmod, EIO, false},
+      {"looking at the opened file", Call::kFstat, EIO, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    WriteBytes(folder.File("real.lmq"), "kept\r\n");
+    std::filesystem::create_symlink("real.lmq", folder.path() / "p.lmq");
+    FaultyCalls calls;
+    calls.Fail(c.call, c.error_number);
+    ScopedSystemCalls use(calls);
+    TextFile f;
+    f.Assign(folder.File("p.lmq"));
+    if (c.reading) {
+      f.OpenForReading();
+    } else {
+      f.OpenForWriting();
+      f.WriteText("new");
+      f.Close();
+    }
+    ExpectFailure(f, {c.name, c.error_number, InOutErrorMessage(c.error_number).c_str()});
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(calls.OpenDescriptors(), 0u);
+    EXPECT_EQ(ReadBytes(folder.File("real.lmq")), "kept\r\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p.lmq", "real.lmq"}));
+  }
 }
 
 TEST(TextFileFailureTest, TooManyOpenFiles) {
