@@ -17,11 +17,29 @@ void ReadYears(ModelState& m, WindowSurface& ui) {
   m.Years = ParseInteger(ui.Text(Control::Runsbox));
 }
 
-void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock) {
+namespace {
+
+// Runs the years of one trial and tells the observer of each; returns why the trial stopped
+// and, in `years_run`, after how many years.
+TrialEnd RunYears(ModelState& m, WindowSurface& ui, std::int32_t trial, RunObserver* observer,
+                  std::int32_t& years_run) {
+  for (std::int64_t year = 1; year <= m.Years; ++year) {
+    const bool ended = YearlyStep(m, ui);
+    years_run = static_cast<std::int32_t>(year);
+    if (observer) observer->YearEnded(trial, years_run, m);
+    if (ended) return m.NewTotal == 0 ? TrialEnd::Extinct : TrialEnd::PassedCap;
+  }
+  return TrialEnd::AllYearsDone;
+}
+
+}  // namespace
+
+void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver* observer) {
   RandomizeFromClock(m, clock);
   // Until the first trial ends the bar shows the previous run's last position.
   ui.SetProgressMaximum(m.Trials);
   ui.SetVisible(Control::ProgressBar1, true);
+  if (observer) observer->PressStarted(m.GeneratorSeed, m.Trials, m.Years);
   // 64-bit counters: a count of 2,147,483,647 trials or years must not wrap the loop.
   for (std::int64_t t = 1; t <= m.Trials; ++t) {
     // Before the restore: from the second trial on this describes the previous trial's end.
@@ -31,8 +49,11 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock) {
       ui.SetStartTag(0);
     }
     if (t > 1) RestoreStartPop(m, ui);
-    for (std::int64_t year = 1; year <= m.Years; ++year)
-      if (YearlyStep(m, ui)) break;
+    const auto trial = static_cast<std::int32_t>(t);
+    if (observer) observer->TrialStarted(trial, m);
+    std::int32_t years_run = 0;
+    const TrialEnd why = RunYears(m, ui, trial, observer, years_run);
+    if (observer) observer->TrialEnded(trial, years_run, why);
     WritePopulation(m, ui);
     ui.SetText(Control::OldPopBox, FormatInteger(m.OldTotal));
     ShowOverallGrowth(m, ui);
@@ -54,9 +75,10 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock) {
   }
   ui.SetText(Control::StartBtn, "Run");
   ui.SetVisible(Control::ProgressBar1, false);
+  if (observer) observer->PressEnded();
 }
 
-void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock) {
+void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver* observer) {
   ReadTrials(m, ui);
   m.Extinctions = 0;
   if (m.Trials < 2) {
@@ -70,7 +92,7 @@ void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock) {
   if (m.Years <= 0) return;
   ui.SetText(Control::StartBtn, "RUNNING");
   try {
-    RunTrials(m, ui, clock);
+    RunTrials(m, ui, clock, observer);
   } catch (...) {
     // Nothing runs any more: the window must not go on claiming a run.
     ui.SetText(Control::StartBtn, "Run");

@@ -1,0 +1,50 @@
+// Whoever wants to follow a run year by year: the recorder of a study, a chart, a progress line.
+// The run driver takes an optional observer and tells it what happens; with none it costs one
+// test of a null pointer per year. An observer only reads: it never changes the model, the draws
+// or the texts of the window.
+#pragma once
+
+#include <cstdint>
+
+#include "model/model_state.h"
+
+namespace lumaq {
+
+// Why a trial stopped.
+enum class TrialEnd {
+  Extinct,       // a year ended with no females
+  PassedCap,     // a year ended with more than 1,000,000 females
+  AllYearsDone,  // every year of the press was simulated
+};
+
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+
+  // A press of Run starts simulating: the seed the generator starts from (read from the clock),
+  // the number of trials and the years per trial, as read from the boxes. Not called when
+  // Years is 0 or below (Run then does nothing) nor when the trials are refused.
+  virtual void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) {
+    (void)seed, (void)trials, (void)years;
+  }
+  // Trial `trial` (from 1) starts from m.Pop[0..15]: its year 0.
+  virtual void TrialStarted(std::int32_t trial, const ModelState& m) { (void)trial, (void)m; }
+  // Year `year` (from 1, counted within the trial) of trial `trial` has ended: m.Pop[0..15]
+  // holds its classes and m.NewTotal their sum.
+  virtual void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) {
+    (void)trial, (void)year, (void)m;
+  }
+  // Trial `trial` ended after `years` years (its last YearEnded), for the reason given.
+  virtual void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) {
+    (void)trial, (void)years, (void)why;
+  }
+  // Every trial of the press has ended and the window shows the results. A press that fails
+  // throws instead and this is not called.
+  virtual void PressEnded() {}
+
+  // Whether the user asked to stop after the current year. Not consulted yet: the place where
+  // the driver will ask is the end of each year, after YearEnded.
+  virtual bool StopRequested() const { return false; }
+};
+
+}  // namespace lumaq
