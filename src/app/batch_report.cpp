@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "app/json_text.h"
+#include "study/json_text.h"
 
 namespace lumaq {
 

@@ -47,23 +47,27 @@ void ShowOverallGrowth(const ModelState& m, WindowSurface& ui) {
   }
 }
 
-void ShowRunStats(const ModelState& m, WindowSurface& ui) {
+GrowthStatistics YearlyGrowthStatistics(const ModelState& m) {
   // Any 64-bit count below 2^63 converts to extended exactly.
   const Extended count = static_cast<Extended>(m.StatCount);
-  ui.SetText(Control::MeanAnnGrowthBox, FormatGeneral3(Div(m.GrowthSum, count)) + "%");
+  GrowthStatistics stats{Div(m.GrowthSum, count), std::nullopt};
+  if (m.StatCount > 1) {
+    const Extended squares_of_mean = Div(Mul(m.GrowthSum, m.GrowthSum), count);
+    stats.variance = StoreDouble(Div(Sub(m.GrowthSumSq, squares_of_mean), Sub(count, 1)));
+  }
+  return stats;
+}
+
+void ShowRunStats(const ModelState& m, WindowSurface& ui) {
+  const GrowthStatistics stats = YearlyGrowthStatistics(m);
+  ui.SetText(Control::MeanAnnGrowthBox, FormatGeneral3(stats.mean) + "%");
   if (m.Trials == 1)
     ui.SetText(Control::TrialsRunLbl, FormatInteger(m.Trials) + " trials of " +
                                           FormatInteger(YearsSinceReset(m)) + " years run.");
   if (m.Trials > 1)
     ui.SetText(Control::TrialsRunLbl, FormatInteger(m.Trials) + " trials of up to " +
                                           FormatInteger(m.Years) + " years run.");
-  if (m.StatCount <= 1) {
-    ui.SetText(Control::Varbox, "##");
-  } else {
-    const Extended squares_of_mean = Div(Mul(m.GrowthSum, m.GrowthSum), count);
-    const double variance = StoreDouble(Div(Sub(m.GrowthSumSq, squares_of_mean), Sub(count, 1)));
-    ui.SetText(Control::Varbox, FormatGeneral3(variance));
-  }
+  ui.SetText(Control::Varbox, stats.variance ? FormatGeneral3(*stats.variance) : "##");
   ui.SetText(Control::ExtinctionsBox, FormatInteger(m.Extinctions));
   ui.Repaint(Control::ExtinctionsBox);
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "model/extended.h"
 
 #include "model/model_state.h"
 #include "model/window_surface.h"
@@ -24,6 +27,15 @@ void WritePopulation(const ModelState& m, WindowSurface& ui);
 // OverallGrowthBox: (NewTotal / StartTotal - 1) * 100 in extended with "%" for a run of one
 // trial from a positive start; "####" otherwise.
 void ShowOverallGrowth(const ModelState& m, WindowSurface& ui);
+
+// The statistics of the yearly growth the window shows: the mean GrowthSum / StatCount in
+// extended and the sample variance stored as a double, absent for StatCount 1 or less.
+// StatCount must not be 0.
+struct GrowthStatistics {
+  Extended mean;
+  std::optional<double> variance;
+};
+GrowthStatistics YearlyGrowthStatistics(const ModelState& m);
 
 // MeanAnnGrowthBox (GrowthSum / StatCount, "%"), TrialsRunLbl, Varbox (the sample variance,
 // stored as a double, or "##" for StatCount 1 or less) and ExtinctionsBox, repainted at once.

@@ -60,6 +60,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
     if (m.Trials == 1) {
       m.StatCount = YearsSinceReset(m);
       ShowRunStats(m, ui);
+      if (observer) observer->RunStatsShown(m);
     }
     ui.SetProgressPosition(static_cast<std::int32_t>(t));
   }
@@ -67,6 +68,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
     // Formed in 64 bits, so it neither wraps nor reaches 0 for any count of trials and years.
     m.StatCount = static_cast<std::int64_t>(m.Trials) * m.Years;
     ShowRunStats(m, ui);
+    if (observer) observer->RunStatsShown(m);
     RestoreStartPop(m, ui);
     WritePopulation(m, ui);
     m.GrowthSum = 0;

@@ -38,6 +38,10 @@ class RunObserver {
   virtual void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) {
     (void)trial, (void)years, (void)why;
   }
+  // The window has just shown the mean and variance of the yearly growth from m's sums
+  // (YearlyGrowthStatistics(m) gives them at full precision): after the trial of a one-trial
+  // press, after the last trial of a press of several.
+  virtual void RunStatsShown(const ModelState& m) { (void)m; }
   // Every trial of the press has ended and the window shows the results. A press that fails
   // throws instead and this is not called.
   virtual void PressEnded() {}

@@ -102,6 +102,9 @@ class LoggingObserver : public RunObserver {
     log.push_back("trial " + std::to_string(trial) + " ended after " + std::to_string(years) +
                   ": " + kWhy[static_cast<int>(why)]);
   }
+  void RunStatsShown(const ModelState& m) override {
+    log.push_back("stats shown over " + std::to_string(m.StatCount) + " years");
+  }
   void PressEnded() override { log.push_back("press ended"); }
 
   static std::string Classes(const ModelState& m) {
@@ -196,6 +199,7 @@ TEST(RunObserverTest, ReportsPressTrialsYearsAndWhyEachTrialEnded) {
       "trial 2 year 0" + start_classes,
       "trial 2 year 1" + after_one + " total 1200000",
       "trial 2 ended after 1: passed cap",
+      "stats shown over 10 years",
       "press ended",
   };
   EXPECT_EQ(observer.log, expected);

@@ -1,4 +1,4 @@
-#include "app/json_text.h"
+#include "study/json_text.h"
 
 #include <cstdint>
 

@@ -1,0 +1,16 @@
+#include "study/plain_number.h"
+
+#include <array>
+#include <charconv>  // std::to_chars
+#include <cmath>
+
+namespace lumaq {
+
+std::string PlainNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return std::string(text.data(), end);
+}
+
+}  // namespace lumaq

@@ -1,0 +1,82 @@
+// The recorder of a study: an observer of the run driver that keeps, for each press, the seed
+// and what every trial came to, so the risks can be estimated after the run.
+//
+// Memory stays bounded however long the run: the outcomes are kept as counts (trials that went
+// extinct in year y, trials that ended with total t), which never outnumber the years of a
+// trial and the distinct final totals. The yearly totals of whole trials (for plots) are kept
+// only while their count stays within totals_limit values over the whole run; later trials
+// keep their outcome but not their totals (PressRecord::trajectories_complete says so).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "model/model_state.h"
+#include "model/run_observer.h"
+
+namespace lumaq {
+
+// The totals of one trial: totals[y] is the sum of the classes at the end of year y, totals[0]
+// the population the trial started from.
+struct Trajectory {
+  std::int32_t trial = 0;  // from 1
+  TrialEnd end = TrialEnd::AllYearsDone;
+  std::vector<std::int64_t> totals;
+};
+
+// One press of Run as recorded.
+struct PressRecord {
+  std::uint32_t seed = 0;         // the seed the press started from
+  std::int32_t trials = 0;        // as read from the trials box
+  std::int32_t years = 0;         // years per trial, as read from the years box
+  std::int64_t trials_ended = 0;  // trials that ended (all of them once `complete`)
+  std::int64_t extinctions = 0;   // trials that ended with no females
+  std::int64_t passed_cap = 0;    // trials that ended with more than 1,000,000 females
+  // Year (from 1) -> trials that went extinct in that year.
+  std::map<std::int32_t, std::int64_t> extinct_in_year;
+  // With a threshold: year (from 1) -> trials whose total first fell below it in that year.
+  std::map<std::int32_t, std::int64_t> first_below_in_year;
+  // Total at the end of the trial -> trials that ended with it.
+  std::map<std::int64_t, std::int64_t> final_totals;
+  // The mean and sample variance of the yearly growth the window showed, at full precision;
+  // the variance is absent where the window shows "##".
+  std::optional<double> growth_mean;
+  std::optional<double> growth_variance;
+  // The first trials' totals, as many as the limit allowed.
+  std::vector<Trajectory> trajectories;
+  bool trajectories_complete = true;  // every trial's totals are in `trajectories`
+  bool complete = false;              // the press ran to its end (it did not fail)
+};
+
+class RunRecorder : public RunObserver {
+ public:
+  // 4,000,000 totals: 32 MB, e.g. 10,000 trials of 399 years.
+  static constexpr std::int64_t kDefaultTotalsLimit = 4'000'000;
+
+  // threshold: count the trials whose total falls below it (quasi-extinction); none without.
+  explicit RunRecorder(std::optional<std::int64_t> threshold = std::nullopt,
+                       std::int64_t totals_limit = kDefaultTotalsLimit);
+
+  const std::vector<PressRecord>& Presses() const { return presses_; }
+  std::optional<std::int64_t> Threshold() const { return threshold_; }
+
+  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
+  void TrialStarted(std::int32_t trial, const ModelState& m) override;
+  void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
+  void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
+  void RunStatsShown(const ModelState& m) override;
+  void PressEnded() override;
+
+ private:
+  std::optional<std::int64_t> threshold_;
+  std::int64_t totals_left_;  // totals the limit still allows
+  std::vector<PressRecord> presses_;
+  // The trial under way.
+  std::int64_t last_total_ = 0;
+  bool fell_below_ = false;
+  bool keeping_totals_ = false;
+};
+
+}  // namespace lumaq

@@ -1,0 +1,116 @@
+#include "study/summary_json.h"
+
+#include "study/json_text.h"
+#include "study/plain_number.h"
+#include "study/risk_statistics.h"
+
+namespace lumaq {
+
+namespace {
+
+template <typename Integer>
+std::string Number(const std::optional<Integer>& value) {
+  return value ? std::to_string(*value) : "null";
+}
+
+std::string Real(const std::optional<double>& value) {
+  return value ? PlainNumber(*value) : "null";
+}
+
+std::string ProbabilityJson(const std::optional<Probability>& p) {
+  if (!p) return "null";
+  return "{\"estimate\": " + PlainNumber(p->estimate) +
+         ", \"ci95_low\": " + PlainNumber(p->ci95_low) +
+         ", \"ci95_high\": " + PlainNumber(p->ci95_high) + "}";
+}
+
+// One year a line, indented by `indent`.
+std::string CurveJson(const std::vector<YearProbability>& curve, const std::string& indent) {
+  if (curve.empty()) return "[]";
+  std::string out = "[";
+  for (std::size_t i = 0; i < curve.size(); ++i) {
+    const Probability& p = curve[i].probability;
+    out += (i == 0 ? "\n" : ",\n") + indent + "  {\"year\": " + std::to_string(curve[i].year) +
+           ", \"estimate\": " + PlainNumber(p.estimate) +
+           ", \"ci95_low\": " + PlainNumber(p.ci95_low) +
+           ", \"ci95_high\": " + PlainNumber(p.ci95_high) + "}";
+  }
+  return out + "\n" + indent + "]";
+}
+
+std::string PressJson(const PressSummary& s) {
+  const std::string in = "      ";
+  std::string out = "    {\n";
+  out += in + "\"press\": " + std::to_string(s.press) + ",\n";
+  out += in + "\"seed\": " + std::to_string(s.seed) + ",\n";
+  out += in + "\"trials\": " + std::to_string(s.trials) + ",\n";
+  out += in + "\"years\": " + std::to_string(s.years) + ",\n";
+  out += in + "\"extinctions\": " + std::to_string(s.extinctions) + ",\n";
+  out += in + "\"passed_cap\": " + std::to_string(s.passed_cap) + ",\n";
+  out += in + "\"extinction_probability\": " + ProbabilityJson(s.extinction_probability) + ",\n";
+  out += in + "\"extinct_by_year\": " + CurveJson(s.extinct_by_year, in) + ",\n";
+  out += in + "\"years_to_extinction\": ";
+  if (const auto& y = s.years_to_extinction)
+    out += "{\"mean\": " + PlainNumber(y->mean) + ", \"min\": " + std::to_string(y->min) +
+           ", \"median\": " + PlainNumber(y->median) + ", \"max\": " + std::to_string(y->max) + "}";
+  else
+    out += "null";
+  out += ",\n" + in + "\"final_total\": ";
+  if (const auto& f = s.final_total)
+    out += "{\"mean\": " + PlainNumber(f->mean) + ", \"p5\": " + PlainNumber(f->p5) +
+           ", \"p25\": " + PlainNumber(f->p25) + ", \"median\": " + PlainNumber(f->median) +
+           ", \"p75\": " + PlainNumber(f->p75) + ", \"p95\": " + PlainNumber(f->p95) + "}";
+  else
+    out += "null";
+  out += ",\n" + in + "\"growth\": {\"mean\": " + Real(s.growth_mean) +
+         ", \"variance\": " + Real(s.growth_variance) + "}";
+  if (const auto& q = s.quasi_extinction) {
+    out += ",\n" + in + "\"quasi_extinction\": {\n";
+    out += in + "  \"threshold\": " + std::to_string(q->threshold) + ",\n";
+    out += in + "  \"trials_below\": " + std::to_string(q->trials_below) + ",\n";
+    out += in + "  \"probability\": " + ProbabilityJson(q->probability) + ",\n";
+    out += in + "  \"by_year\": " + CurveJson(q->by_year, in + "  ") + "\n" + in + "}";
+  }
+  return out + "\n    }";
+}
+
+}  // namespace
+
+RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
+                        const std::string& file) {
+  RunSummary summary;
+  summary.version = version;
+  summary.file = file;
+  summary.threshold = recorder.Threshold();
+  const auto& presses = recorder.Presses();
+  if (!presses.empty()) {
+    summary.years = presses.front().years;
+    summary.trials = presses.front().trials;
+  }
+  for (std::size_t k = 0; k < presses.size(); ++k) {
+    summary.seeds.push_back(presses[k].seed);
+    summary.presses.push_back(
+        SummarizePress(presses[k], static_cast<std::int32_t>(k + 1), recorder.Threshold()));
+  }
+  return summary;
+}
+
+std::string SummaryJson(const RunSummary& summary) {
+  std::string out = "{\n";
+  out += "  \"version\": " + JsonString(summary.version) + ",\n";
+  out += "  \"file\": " + JsonString(summary.file) + ",\n";
+  out += "  \"years\": " + Number(summary.years) + ",\n";
+  out += "  \"trials\": " + Number(summary.trials) + ",\n";
+  out += "  \"presses\": " + std::to_string(summary.presses.size()) + ",\n";
+  out += "  \"threshold\": " + Number(summary.threshold) + ",\n";
+  out += "  \"seeds\": [";
+  for (std::size_t k = 0; k < summary.seeds.size(); ++k)
+    out += (k == 0 ? "" : ", ") + std::to_string(summary.seeds[k]);
+  out += "],\n  \"results\": [";
+  for (std::size_t k = 0; k < summary.presses.size(); ++k)
+    out += (k == 0 ? "\n" : ",\n") + PressJson(summary.presses[k]);
+  out += summary.presses.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
+}
+
+}  // namespace lumaq

@@ -1,0 +1,60 @@
+#include "study/trajectory_csv.h"
+
+#include <charconv>  // std::to_chars
+#include <string_view>
+
+namespace lumaq {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 20;  // rows of about 80 bytes: few write calls
+
+// Appends the integer and a separator; returns the next free place.
+template <typename Integer>
+char* Put(char* at, Integer value, char separator) {
+  at = std::to_chars(at, at + 24, value).ptr;
+  *at++ = separator;
+  return at;
+}
+
+}  // namespace
+
+TrajectoryCsvWriter::TrajectoryCsvWriter(const std::string& path) : file_(kBufferSize) {
+  file_.Assign(path);
+  file_.OpenForWriting();
+  file_.Check();
+  std::string header = "press,trial,year,total";
+  for (int a = 0; a < kAgeClasses; ++a) header += ",n" + std::to_string(a);
+  file_.WriteText(header + "\n");
+}
+
+void TrajectoryCsvWriter::Finish() {
+  file_.Close();
+  file_.Check();
+}
+
+void TrajectoryCsvWriter::PressStarted(std::uint32_t, std::int32_t, std::int32_t) { ++press_; }
+
+void TrajectoryCsvWriter::TrialStarted(std::int32_t trial, const ModelState& m) {
+  WriteRow(trial, 0, m);
+}
+
+void TrajectoryCsvWriter::YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) {
+  WriteRow(trial, year, m);
+}
+
+void TrajectoryCsvWriter::WriteRow(std::int32_t trial, std::int32_t year, const ModelState& m) {
+  // 20 numbers of at most 20 characters and their separators.
+  std::array<char, 20 * 22> row;
+  std::int64_t total = 0;
+  for (int a = 0; a < kAgeClasses; ++a) total += m.Pop[a];
+  char* at = row.data();
+  at = Put(at, press_, ',');
+  at = Put(at, trial, ',');
+  at = Put(at, year, ',');
+  at = Put(at, total, ',');
+  for (int a = 0; a < kAgeClasses; ++a) at = Put(at, m.Pop[a], a + 1 < kAgeClasses ? ',' : '\n');
+  file_.WriteText(std::string_view(row.data(), static_cast<std::size_t>(at - row.data())));
+}
+
+}  // namespace lumaq

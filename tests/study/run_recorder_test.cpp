@@ -1,0 +1,148 @@
+// The recorder, fed by real presses of Run.
+#include "study/run_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/memory_surface.h"
+#include "model/number_text.h"
+#include "model/run_driver.h"
+#include "model/test_table.h"
+
+namespace lumaq {
+namespace {
+
+using testing::FixedSeeds;
+using testing::StartWithTable;
+using testing::TableTexts;
+
+// Dies out within a few years: 40 % mortality, 3 + 2 females.
+const TableTexts kDwindling = {
+    .natural = std::vector<std::string>(15, "40"),
+    .added = {},
+    .births = std::vector<std::string>(15, "50"),
+    .females = {"3", "2"},
+};
+
+struct Session {
+  ModelState m;
+  MemorySurface ui;
+};
+
+void Press(Session& run, const std::string& trials, const std::string& years, std::uint32_t seed,
+           RunObserver& observer) {
+  run.ui.SetText(Control::NofTrialsBox, trials);
+  run.ui.SetText(Control::Runsbox, years);
+  StartBtnClick(run.m, run.ui, FixedSeeds({seed}), &observer);
+}
+
+// Counts and curves agree with the window and with the trials' own totals.
+TEST(RunRecorderTest, OutcomesAgreeWithTheWindowAndTheTotals) {
+  for (const std::uint32_t seed : {1u, 77u, 4000000000u}) {
+    SCOPED_TRACE(seed);
+    Session run;
+    StartWithTable(run.m, run.ui, kDwindling);
+    RunRecorder recorder(3);
+    Press(run, "40", "6", seed, recorder);
+    ASSERT_EQ(recorder.Presses().size(), 1u);
+    const PressRecord& press = recorder.Presses()[0];
+    EXPECT_TRUE(press.complete);
+    EXPECT_EQ(press.seed, seed);
+    EXPECT_EQ(press.trials, 40);
+    EXPECT_EQ(press.years, 6);
+    EXPECT_EQ(press.trials_ended, 40);
+    EXPECT_EQ(std::to_string(press.extinctions), run.ui.Text(Control::ExtinctionsBox));
+    EXPECT_EQ(press.passed_cap, 0);
+    // The window's mean and variance are these, to three digits.
+    ASSERT_TRUE(press.growth_mean && press.growth_variance);
+    EXPECT_EQ(FormatGeneral3(*press.growth_mean) + "%", run.ui.Text(Control::MeanAnnGrowthBox));
+    EXPECT_EQ(FormatGeneral3(*press.growth_variance), run.ui.Text(Control::Varbox));
+
+    // Worked out again from the kept totals: when each trial went extinct, first fell below 3,
+    // and what it ended with.
+    ASSERT_TRUE(press.trajectories_complete);
+    ASSERT_EQ(press.trajectories.size(), 40u);
+    std::map<std::int32_t, std::int64_t> extinct, below;
+    std::map<std::int64_t, std::int64_t> finals;
+    for (std::size_t t = 0; t < press.trajectories.size(); ++t) {
+      const Trajectory& trajectory = press.trajectories[t];
+      EXPECT_EQ(trajectory.trial, static_cast<std::int32_t>(t + 1));
+      EXPECT_EQ(trajectory.totals.front(), 5);  // each trial starts from the table
+      const auto last = static_cast<std::int32_t>(trajectory.totals.size() - 1);
+      if (trajectory.totals.back() == 0) {
+        EXPECT_EQ(trajectory.end, TrialEnd::Extinct);
+        ++extinct[last];
+      } else {
+        EXPECT_EQ(trajectory.end, TrialEnd::AllYearsDone);
+        EXPECT_EQ(last, 6);
+      }
+      for (std::int32_t y = 1; y <= last; ++y)
+        if (trajectory.totals[y] < 3) {
+          ++below[y];
+          break;
+        }
+      ++finals[trajectory.totals.back()];
+    }
+    EXPECT_EQ(press.extinct_in_year, extinct);
+    EXPECT_EQ(press.first_below_in_year, below);
+    EXPECT_EQ(press.final_totals, finals);
+  }
+}
+
+// Each press is its own record, with its own seed; one trial steps on from the last press.
+TEST(RunRecorderTest, OneRecordPerPress) {
+  Session run;
+  StartWithTable(run.m, run.ui, kDwindling);
+  RunRecorder recorder;
+  Press(run, "1", "1", 10, recorder);
+  Press(run, "1", "1", 11, recorder);
+  Press(run, "3", "0", 12, recorder);  // no years: Run does nothing
+  ASSERT_EQ(recorder.Presses().size(), 2u);
+  EXPECT_EQ(recorder.Presses()[0].seed, 10u);
+  EXPECT_EQ(recorder.Presses()[1].seed, 11u);
+  const auto& first = recorder.Presses()[0].trajectories.at(0).totals;
+  const auto& second = recorder.Presses()[1].trajectories.at(0).totals;
+  EXPECT_EQ(second.front(), first.back());
+  EXPECT_FALSE(recorder.Presses()[0].first_below_in_year.size());  // no threshold
+}
+
+// Past the limit the totals of later trials are dropped, their outcomes still counted; the
+// years a trial did not run are given back to the limit.
+TEST(RunRecorderTest, KeepsTotalsOnlyWithinTheLimit) {
+  Session run;
+  StartWithTable(run.m, run.ui, kDwindling);
+  RunRecorder everything;
+  Press(run, "40", "6", 5, everything);
+  const PressRecord& all = everything.Presses()[0];
+  std::int64_t first_three = 0;
+  for (int t = 0; t < 3; ++t)
+    first_three += static_cast<std::int64_t>(all.trajectories[t].totals.size());
+  // Room for the first three trials as they ran, and less than a whole trial more.
+  Session again;
+  StartWithTable(again.m, again.ui, kDwindling);
+  RunRecorder limited(std::nullopt, first_three + 6);
+  Press(again, "40", "6", 5, limited);
+  const PressRecord& some = limited.Presses()[0];
+  EXPECT_FALSE(some.trajectories_complete);
+  ASSERT_EQ(some.trajectories.size(), 3u);
+  for (int t = 0; t < 3; ++t) EXPECT_EQ(some.trajectories[t].totals, all.trajectories[t].totals);
+  EXPECT_EQ(some.trials_ended, 40);
+  EXPECT_EQ(some.final_totals, all.final_totals);
+  EXPECT_EQ(some.extinct_in_year, all.extinct_in_year);
+}
+
+// Trials the progress bar refuses start no press.
+TEST(RunRecorderTest, RefusedTrialsRecordNothing) {
+  Session run;
+  StartWithTable(run.m, run.ui, kDwindling);
+  RunRecorder recorder;
+  run.ui.SetText(Control::NofTrialsBox, "-1");
+  run.ui.SetText(Control::Runsbox, "3");
+  EXPECT_ANY_THROW(StartBtnClick(run.m, run.ui, FixedSeeds({1}), &recorder));
+  EXPECT_TRUE(recorder.Presses().empty());  // refused before anything ran
+}
+
+}  // namespace
+}  // namespace lumaq

@@ -1,0 +1,176 @@
+// The trajectory file: its rows, and a failed or unfinished write that keeps the former file.
+#include "study/trajectory_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/memory_surface.h"
+#include "model/run_driver.h"
+#include "model/test_table.h"
+#include "params/file_test_support.h"
+#include "params/in_out_error.h"
+#include "params/system_calls.h"
+
+namespace lumaq {
+namespace {
+
+using testing::FixedSeeds;
+using testing::ReadBytes;
+using testing::StartWithTable;
+using testing::TableTexts;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const TableTexts kDwindling = {
+    .natural = std::vector<std::string>(15, "40"),
+    .added = {},
+    .births = std::vector<std::string>(15, "50"),
+    .females = {"3", "2"},
+};
+
+std::vector<std::vector<long long>> ParseRows(const std::string& csv, std::string& header) {
+  std::istringstream in(csv);
+  std::getline(in, header);
+  std::vector<std::vector<long long>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<long long> row;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) row.push_back(std::stoll(field));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Two presses; every trial's rows run from year 0 to the year it stopped, in order.
+TEST(TrajectoryCsvTest, OneRowPerYearOfEveryTrialOfEveryPress) {
+  TempFolder folder;
+  const std::string path = folder.File("runs.csv");
+  ModelState m;
+  MemorySurface ui;
+  StartWithTable(m, ui, kDwindling);
+  TrajectoryCsvWriter writer(path);
+  ui.SetText(Control::NofTrialsBox, "25");
+  ui.SetText(Control::Runsbox, "8");
+  StartBtnClick(m, ui, FixedSeeds({3}), &writer);
+  ui.SetText(Control::NofTrialsBox, "1");
+  ui.SetText(Control::Runsbox, "2");
+  StartBtnClick(m, ui, FixedSeeds({4}), &writer);
+  writer.Finish();
+
+  const std::string csv = ReadBytes(path);
+  EXPECT_EQ(csv.find('\r'), std::string::npos);
+  std::string header;
+  const auto rows = ParseRows(csv, header);
+  EXPECT_EQ(header, "press,trial,year,total,n0,n1,n2,n3,n4,n5,n6,n7,n8,n9,n10,n11,n12,n13,n14,n15");
+  ASSERT_FALSE(rows.empty());
+  long long press = 0, trial = 0, extinct = 0, trials_of_press_1 = 0;
+  const std::vector<long long>* previous = nullptr;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 2));
+    const auto& row = rows[i];
+    ASSERT_EQ(row.size(), 20u);
+    if (row[2] == 0) {
+      // A trial starts: the next of the press, or the first of the next press. The trial
+      // before ran all its years or ended extinct (this table never passes the cap).
+      if (previous != nullptr) {
+        EXPECT_TRUE((*previous)[2] == (press == 1 ? 8 : 2) || (*previous)[3] == 0);
+      }
+      if (row[0] == press) {
+        EXPECT_EQ(row[1], trial + 1);
+      } else {
+        EXPECT_EQ(row[0], press + 1);
+        EXPECT_EQ(row[1], 1);
+      }
+      press = row[0];
+      trial = row[1];
+      if (press == 1) {
+        ++trials_of_press_1;
+        EXPECT_EQ(row[3], 5);  // several trials all start from the table
+      }
+    } else {
+      ASSERT_NE(previous, nullptr);
+      EXPECT_EQ(row[0], press);
+      EXPECT_EQ(row[1], trial);
+      EXPECT_EQ(row[2], (*previous)[2] + 1);
+      EXPECT_NE((*previous)[3], 0);  // rows stop where the trial stopped
+    }
+    long long sum = 0;
+    for (int c = 4; c < 20; ++c) sum += row[c];
+    EXPECT_EQ(row[3], sum);
+    if (row[3] == 0) ++extinct;
+    previous = &row;
+  }
+  EXPECT_EQ(trials_of_press_1, 25);
+  EXPECT_EQ(press, 2);
+  EXPECT_EQ(trial, 1);
+  EXPECT_GT(extinct, 0);
+}
+
+// Totals past 32 bits are written exactly.
+TEST(TrajectoryCsvTest, TotalsAreSixtyFourBit) {
+  TempFolder folder;
+  const std::string path = folder.File("big.csv");
+  ModelState m;
+  m.Pop.fill(0);
+  m.Pop[0] = 2'000'000'000;
+  m.Pop[1] = 2'000'000'000;
+  m.Pop[15] = -7;
+  {
+    TrajectoryCsvWriter writer(path);
+    writer.PressStarted(1, 1, 1);
+    writer.TrialStarted(1, m);
+    writer.Finish();
+  }
+  EXPECT_EQ(ReadBytes(path).substr(ReadBytes(path).find('\n') + 1),
+            "1,1,0,3999999993,2000000000,2000000000,0,0,0,0,0,0,0,0,0,0,0,0,0,-7\n");
+}
+
+TEST(TrajectoryCsvTest, AnUnwritablePathFailsWithTheFileErrorBeforeTheRun) {
+  TempFolder folder;
+  try {
+    TrajectoryCsvWriter writer(folder.File("no/such/folder/runs.csv"));
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "Invalid filename");
+  }
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+// A run that fails (no Finish) or a write that fails leaves the former file as it was, and
+// no temporary file behind.
+TEST(TrajectoryCsvTest, AFailureKeepsTheFormerFile) {
+  TempFolder folder;
+  const std::string path = folder.File("runs.csv");
+  WriteBytes(path, "former\n");
+  ModelState m;
+  m.Pop.fill(1);
+  {
+    TrajectoryCsvWriter writer(path);
+    writer.PressStarted(1, 1, 1);
+    writer.TrialStarted(1, m);
+  }  // the run failed before Finish
+  EXPECT_EQ(ReadBytes(path), "former\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"runs.csv"});
+
+  testing::FaultyCalls calls;
+  ScopedSystemCalls scoped(calls);
+  calls.FailWritesAfter(100, ENOSPC);  // room for the header only
+  TrajectoryCsvWriter writer(path);
+  writer.PressStarted(1, 1, 1);
+  for (int year = 0; year < 3; ++year) writer.YearEnded(1, year, m);
+  try {
+    writer.Finish();
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.code(), ENOSPC);
+  }
+  EXPECT_EQ(ReadBytes(path), "former\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"runs.csv"});
+}
+
+}  // namespace
+}  // namespace lumaq
