@@ -18,6 +18,8 @@ std::string InOutErrorMessage(int error_number, bool missing_folder) {
     case EROFS:
     case EISDIR:  // a folder where a file was expected
       return "File access denied";
+    case EFBIG:
+      return "File is too large";
     default:
       return "I/O error " + std::to_string(error_number);
   }

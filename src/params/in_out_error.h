@@ -20,7 +20,7 @@ class EInOutError : public std::runtime_error {
 // The message for a failed call's errno: ENOENT "File not found", or "Invalid filename" when
 // `missing_folder` says a folder on the path is missing; ENOTDIR "Invalid filename";
 // EMFILE and ENFILE "Too many open files"; EACCES, EPERM, EROFS and EISDIR (a folder given
-// as the file) "File access denied";
+// as the file) "File access denied"; EFBIG "File is too large";
 // every other number N "I/O error N".
 std::string InOutErrorMessage(int error_number, bool missing_folder = false);
 

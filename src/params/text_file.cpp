@@ -52,6 +52,33 @@ void MakeBlocking(int fd) {
   if (flags >= 0) calls.Fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+// Whether an open with O_TMPFILE failed because the file system or kernel has no unnamed files.
+bool NoUnnamedFiles(int error_number) {
+  return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
+}
+
+// The folder in /proc through whose entries an unnamed file is given a name.
+constexpr char kDescriptorFolder[] = "/proc/self/fd";
+
+std::string DescriptorPath(int fd) {
+  return std::string(kDescriptorFolder) + "/" + std::to_string(fd);
+}
+
+// Writes all of `bytes` at the descriptor's offset; false with errno set on a failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  SystemCalls& calls = CurrentSystemCalls();
+  while (!bytes.empty()) {
+    const ssize_t count = calls.Write(fd, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
 void SyncFolder(const std::string& folder) {
   SystemCalls& calls = CurrentSystemCalls();
   const int fd = calls.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -94,15 +121,31 @@ void TextFile::Check() {
 
 void TextFile::Discard() {
   SystemCalls& calls = CurrentSystemCalls();
-  if (fd_ >= 0) calls.Close(fd_);
+  if (fd_ >= 0) {
+    if (touched_) Restore(fd_);
+    calls.Close(fd_);
+  }
   if (!temp_path_.empty()) calls.Unlink(temp_path_);
   fd_ = -1;
   temp_path_.clear();
   target_path_.clear();
   mode_ = Mode::kClosed;
+  write_kind_ = WriteKind::kDevice;
   position_ = length_ = 0;
+  bytes_read_ = 0;
   data_end_ = false;
   write_failure_ = 0;
+  former_.clear();
+  former_.shrink_to_fit();
+  touched_ = false;
+  written_ = 0;
+}
+
+bool TextFile::Restore(int fd) {
+  SystemCalls& calls = CurrentSystemCalls();
+  touched_ = false;
+  return calls.Lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, former_) &&
+         calls.Ftruncate(fd, static_cast<off_t>(former_.size())) == 0 && calls.Fsync(fd) == 0;
 }
 
 void TextFile::OpenForReading() {
@@ -119,10 +162,17 @@ void TextFile::OpenForReading() {
     return;
   }
   struct stat info;
-  if (calls.Fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int error_number = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  int refusal = 0;
+  if (calls.Fstat(fd, &info) != 0) {
+    refusal = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    refusal = EISDIR;
+  } else if (S_ISREG(info.st_mode) && info.st_size > static_cast<off_t>(kMaxFileBytes)) {
+    refusal = EFBIG;  // refused before a byte is read
+  }
+  if (refusal != 0) {
     calls.Close(fd);
-    Record(error_number);
+    Record(refusal);
     return;
   }
   MakeBlocking(fd);
@@ -140,7 +190,11 @@ std::optional<std::string> TextFile::ResolveLinks() {
       RecordOpenFailure(errno, current);
       return std::nullopt;
     }
-    if (!S_ISLNK(info.st_mode) || followed == kMaxLinks) return current;
+    if (!S_ISLNK(info.st_mode)) return current;
+    if (followed == kMaxLinks) {
+      Record(ELOOP);  // as opening the name would: a loop, or a chain too long to follow
+      return std::nullopt;
+    }
     std::string target(PATH_MAX, '\0');
     const ssize_t length = calls.Readlink(current, target.data(), target.size());
     if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
@@ -182,8 +236,12 @@ void TextFile::OpenForWriting() {
     Record(EISDIR);
   } else if (!S_ISREG(existing.st_mode)) {
     OpenDevice(*target);
-  } else if (ProbeWritable(*target)) {
-    OpenReplacement(*target, &existing);
+  } else if (!ProbeWritable(*target)) {
+    return;
+  } else if (existing.st_nlink > 1) {
+    OpenInPlace(*target);  // a new file would split the names that share this one
+  } else if (OpenReplacement(*target, &existing) == Replacement::kRefused) {
+    OpenInPlace(*target);
   }
 }
 
@@ -209,27 +267,79 @@ bool TextFile::ProbeWritable(const std::string& target) {
   return true;
 }
 
-void TextFile::OpenReplacement(const std::string& target, const struct stat* existing) {
+TextFile::Replacement TextFile::OpenReplacement(const std::string& target,
+                                                const struct stat* existing) {
   SystemCalls& calls = CurrentSystemCalls();
+  // A replacement that cannot be made beside an existing file (a folder the user may not
+  // write, a sticky folder) leaves the file to be written in place.
+  const auto refused = [&](int error_number) {
+    if (existing && (error_number == EACCES || error_number == EPERM)) return Replacement::kRefused;
+    RecordOpenFailure(error_number, target);
+    return Replacement::kFailed;
+  };
+  // An unnamed file leaves nothing behind whatever stops the save; it needs /proc to be named.
   int fd = -1;
+  struct stat proc;
+  if (calls.Stat(kDescriptorFolder, &proc) == 0 && S_ISDIR(proc.st_mode)) {
+    fd = calls.Open(FolderOf(target), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && !NoUnnamedFiles(errno)) return refused(errno);
+  }
   std::string temp;
   for (int attempt = 0; fd < 0; ++attempt) {
     temp = TemporaryName(target, attempt);
     fd = calls.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == kMaxTemporaryAttempts - 1)) {
-      RecordOpenFailure(errno, target);
-      return;
-    }
+    if (fd < 0 && (errno != EEXIST || attempt == kMaxTemporaryAttempts - 1)) return refused(errno);
   }
   fd_ = fd;
   temp_path_ = temp;
   target_path_ = target;
   mode_ = Mode::kWriting;
-  if (existing) {
-    // The replacement keeps the owner where the system lets us, and the permission bits.
-    if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())
-      (void)calls.Fchown(fd, existing->st_uid, existing->st_gid);
-    if (calls.Fchmod(fd, existing->st_mode & 07777) != 0) Record(errno);
+  write_kind_ = WriteKind::kReplacement;
+  if (!existing) return Replacement::kOpened;
+  // The replacement takes the file's owner, group and permission bits; a file whose owner or
+  // group this user cannot give is written in place instead, keeping them.
+  if (calls.Fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+    Discard();
+    return Replacement::kRefused;
+  }
+  if (calls.Fchmod(fd, existing->st_mode & 07777) != 0) {
+    const int error_number = errno;
+    Discard();
+    Record(error_number);
+    return Replacement::kFailed;
+  }
+  return Replacement::kOpened;
+}
+
+void TextFile::OpenInPlace(const std::string& target) {
+  SystemCalls& calls = CurrentSystemCalls();
+  const int fd = calls.Open(target, O_RDWR | O_CLOEXEC, 0);
+  if (fd < 0) {
+    RecordOpenFailure(errno, target);
+    return;
+  }
+  fd_ = fd;
+  target_path_ = target;
+  mode_ = Mode::kWriting;
+  write_kind_ = WriteKind::kInPlace;
+  // The former content, to put back should the write fail.
+  std::vector<char> chunk(4096);
+  for (;;) {
+    const ssize_t count = calls.Read(fd, chunk.data(), chunk.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count == 0) break;
+    const int error_number = count < 0 ? errno : EFBIG;
+    if (count > 0) former_.append(chunk.data(), static_cast<std::size_t>(count));
+    if (count < 0 || former_.size() > kMaxFileBytes) {
+      Discard();
+      Record(error_number);
+      return;
+    }
+  }
+  if (calls.Lseek(fd, 0, SEEK_SET) != 0) {
+    const int error_number = errno;
+    Discard();
+    Record(error_number);
   }
 }
 
@@ -245,6 +355,11 @@ bool TextFile::Fill() {
   }
   if (count == 0) {
     data_end_ = true;
+    return false;
+  }
+  bytes_read_ += static_cast<std::size_t>(count);
+  if (bytes_read_ > kMaxFileBytes) {
+    Record(EFBIG);  // a stream without end, such as /dev/zero, or a file that grew
     return false;
   }
   position_ = 0;
@@ -303,19 +418,13 @@ void TextFile::NextLine() {
 }
 
 bool TextFile::Flush() {
-  std::size_t done = 0;
-  while (done < length_) {
-    const ssize_t count = CurrentSystemCalls().Write(fd_, buffer_.data() + done, length_ - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      Record(count < 0 ? errno : ENOSPC);
-      length_ = 0;
-      return false;
-    }
-    done += static_cast<std::size_t>(count);
-  }
+  if (length_ == 0) return true;
+  if (write_kind_ == WriteKind::kInPlace) touched_ = true;
+  const bool written = WriteAll(fd_, std::string_view(buffer_.data(), length_));
+  if (!written) Record(errno);
+  written_ += length_;
   length_ = 0;
-  return true;
+  return written;
 }
 
 void TextFile::WriteText(std::string_view text) {
@@ -352,21 +461,34 @@ void TextFile::Close() {
     case Mode::kWriting:
       break;
   }
-  // A write that failed anywhere never replaces its target.
+  // A write that failed anywhere never replaces its target, and a file written in place gets
+  // its former content back.
   if (write_failure_ != 0) Record(write_failure_);
   bool complete = write_failure_ == 0 && Flush();
-  if (complete && !temp_path_.empty() && calls.Fsync(fd_) != 0) {
+  if (complete && write_kind_ == WriteKind::kInPlace) {
+    touched_ = true;
+    if (calls.Ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
+      Record(errno);
+      complete = false;
+    }
+  }
+  if (complete && write_kind_ != WriteKind::kDevice && calls.Fsync(fd_) != 0) {
     Record(errno);
     complete = false;
   }
+  if (complete && write_kind_ == WriteKind::kReplacement && temp_path_.empty())
+    complete = NameUnnamedFile();
+  if (!complete && touched_) Restore(fd_);
+  touched_ = false;
   const int result = calls.Close(fd_);
   const int close_error = errno;
   fd_ = -1;
   if (complete && result != 0) {
     Record(close_error);
     complete = false;
+    if (write_kind_ == WriteKind::kInPlace) RestoreByName();
   }
-  if (complete && !temp_path_.empty()) {
+  if (complete && write_kind_ == WriteKind::kReplacement) {
     if (calls.Rename(temp_path_, target_path_) == 0) {
       temp_path_.clear();
       SyncFolder(FolderOf(target_path_));
@@ -375,6 +497,28 @@ void TextFile::Close() {
     }
   }
   Discard();  // removes the temporary file unless it became the target
+}
+
+bool TextFile::NameUnnamedFile() {
+  SystemCalls& calls = CurrentSystemCalls();
+  for (int attempt = 0; attempt < kMaxTemporaryAttempts; ++attempt) {
+    const std::string temp = TemporaryName(target_path_, attempt);
+    if (calls.Linkat(DescriptorPath(fd_), temp, AT_SYMLINK_FOLLOW) == 0) {
+      temp_path_ = temp;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  Record(errno);
+  return false;
+}
+
+void TextFile::RestoreByName() {
+  SystemCalls& calls = CurrentSystemCalls();
+  const int fd = calls.Open(target_path_, O_WRONLY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  Restore(fd);
+  calls.Close(fd);
 }
 
 }  // namespace lumaq

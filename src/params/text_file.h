@@ -9,11 +9,18 @@
 // LF is an ordinary character. The first 0x1A byte ends the data. At the end of the data every
 // read gives an empty text, which is no error.
 //
+// Reading refuses a file of more than kMaxFileBytes bytes at the open, and a stream (FIFO,
+// device) once it has given that many, with EFBIG.
+//
 // Writing never destroys the file it replaces: the bytes go to a temporary file beside the
-// target, which replaces the target only at a Close that has written and flushed them all. A
-// symbolic link is followed (the link stays, its target is replaced) and an existing file
-// keeps its permission bits; a new one gets 0666 less the umask. Targets that are not regular
-// files, such as devices, are written in place.
+// target (unnamed where the file system allows, so nothing is left behind if the program
+// stops), which replaces the target only at a Close that has written and flushed them all. A
+// symbolic link is followed (the link stays, its target is replaced); a name that leads through
+// more than 40 links fails with ELOOP, as its open would. An existing file keeps its owner,
+// group and permission bits; a new one gets 0666 less the umask. A file that a replacement
+// would change (more than one hard link, an owner this user cannot give, a folder this user may
+// not write) is written in place, its former content kept in memory and put back if the write
+// fails. Targets that are not regular files, such as devices, are written in place.
 #pragma once
 
 #include <sys/stat.h>
@@ -25,6 +32,10 @@
 #include <vector>
 
 namespace lumaq {
+
+// The most bytes a file may hold to be read, or to be written in place: a parameter file is a
+// few hundred bytes, and a larger one is refused ("File is too large") before much is read.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 class TextFile {
  public:
@@ -76,9 +87,20 @@ class TextFile {
   void OpenDevice(const std::string& target);
   // Whether the file may be written, asked without emptying it; records the refusal.
   bool ProbeWritable(const std::string& target);
-  // Opens a temporary file beside `target` that replaces it at Close, taking the owner and
-  // permission bits of `existing` when given.
-  void OpenReplacement(const std::string& target, const struct stat* existing);
+  enum class Replacement { kOpened, kRefused, kFailed };
+  // Opens a temporary file beside `target` that replaces it at Close, taking the owner, group
+  // and permission bits of `existing` when given: an unnamed file where the file system has
+  // them, else a named one. kRefused, with nothing recorded, when the replacement could not
+  // keep the existing file's folder entry or owner; kFailed when a failure is recorded.
+  Replacement OpenReplacement(const std::string& target, const struct stat* existing);
+  // Opens the existing file itself for writing, keeping its former content to put back.
+  void OpenInPlace(const std::string& target);
+  // Gives the unnamed replacement a temporary name beside the target; records a failure.
+  bool NameUnnamedFile();
+  // Puts the former content back into the file written in place; false when that failed.
+  bool Restore(int fd);
+  // Restore after the file's descriptor was closed.
+  void RestoreByName();
   // Refills the read buffer; false at the end of the data or on a failure.
   bool Fill();
   // Writes out the write buffer; false on a failure.
@@ -88,9 +110,17 @@ class TextFile {
 
   std::string name_;
   Mode mode_ = Mode::kClosed;
+  // How a write reaches its target: directly (devices and FIFOs), through a replacement that
+  // is renamed over it, or in place.
+  enum class WriteKind { kDevice, kReplacement, kInPlace };
+  WriteKind write_kind_ = WriteKind::kDevice;
   int fd_ = -1;
   std::string target_path_;  // the file a write replaces
-  std::string temp_path_;    // the temporary file of a write; empty when writing in place
+  std::string temp_path_;    // the named temporary file of a replacement; empty while unnamed
+  std::string former_;       // the content of a file written in place, as it was
+  bool touched_ = false;     // bytes of a file written in place may have changed
+  std::size_t written_ = 0;  // bytes written so far
+  std::size_t bytes_read_ = 0;
   std::vector<char> buffer_;
   std::size_t buffer_size_;
   std::size_t position_ = 0;  // next unread byte of buffer_

@@ -96,7 +96,10 @@ ssize_t FaultyCalls::Read(int fd, void* buffer, std::size_t count) {
     count = std::min(count, *read_limit_ - offset);
   }
   const ssize_t result = SystemCalls::Read(fd, buffer, count);
-  if (result > 0) read_offsets_[fd] += static_cast<std::size_t>(result);
+  if (result > 0) {
+    read_offsets_[fd] += static_cast<std::size_t>(result);
+    bytes_read_ += static_cast<std::size_t>(result);
+  }
   return result;
 }
 

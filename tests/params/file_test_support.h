@@ -102,6 +102,8 @@ class FaultyCalls : public SystemCalls {
   // Descriptors opened through these calls and not yet closed.
   std::size_t OpenDescriptors() const { return open_.size(); }
   int Opens() const { return opens_; }
+  // Bytes that reads have delivered.
+  std::size_t BytesRead() const { return bytes_read_; }
   // Unnamed files (O_TMPFILE) opened.
   int UnnamedOpens() const { return unnamed_opens_; }
 
@@ -117,6 +119,7 @@ class FaultyCalls : public SystemCalls {
   bool Failing(Call call) const;
   std::map<Call, int> failures_;
   int unnamed_opens_ = 0;
+  std::size_t bytes_read_ = 0;
   std::optional<int> fsync_error_;
   std::optional<int> rename_error_;
   std::optional<int> close_error_;

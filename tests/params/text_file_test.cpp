@@ -1,8 +1,14 @@
 #include "params/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <future>
+#include <thread>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,6 +103,25 @@ std::string Hex(const std::string& bytes) {
   return hex;
 }
 
+// What each failure of the layer shows.
+struct FailureCase {
+  const char* name;
+  int code;
+  const char* message;
+};
+
+void ExpectFailure(TextFile& f, const FailureCase& expected) {
+  try {
+    f.Check();
+    ADD_FAILURE() << "no failure recorded";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.code(), expected.code);
+    EXPECT_STREQ(e.what(), expected.message);
+  }
+  EXPECT_EQ(f.ErrorCode(), 0) << "the check clears the code";
+  EXPECT_NO_THROW(f.Check());
+}
+
 TEST(TextFileReadTest, ReadingRules) {
   const std::string long_line(1000, 'x');
   const struct {
@@ -174,6 +199,114 @@ TEST(TextFileReadTest, ArbitraryBytesFollowTheRules) {
     WriteBytes(folder.File("any.lmq"), bytes);
     const std::size_t buffer_size = kBufferSizes[random() % std::size(kBufferSizes)];
     ASSERT_EQ(ReadLines(folder.File("any.lmq"), 64, buffer_size), ReferenceLines(bytes, 64));
+  }
+}
+
+// Files larger than a parameter file could be are refused at the open, before a byte is read,
+// however large they claim to be.
+TEST(TextFileReadTest, LargeFilesAreRefusedUnread) {
+  const struct {
+    const char* name;
+    off_t size;
+    bool refused;
+  } cases[] = {
+      {"exactly the bound", static_cast<off_t>(kMaxFileBytes), false},
+      {"one byte more", static_cast<off_t>(kMaxFileBytes) + 1, true},
+      {"1 GB sparse", off_t{1} << 30, true},
+      {"1 TB sparse", off_t{1} << 40, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    WriteBytes(folder.File("big.lmq"), Numbered(1, 64));
+    ASSERT_EQ(::truncate(folder.File("big.lmq").c_str(), c.size), 0);
+    FaultyCalls calls;
+    ScopedSystemCalls use(calls);
+    TextFile f;
+    f.Assign(folder.File("big.lmq"));
+    f.OpenForReading();
+    if (c.refused) {
+      EXPECT_FALSE(f.IsOpen());
+      EXPECT_EQ(calls.BytesRead(), 0u);
+      ExpectFailure(f, {"", EFBIG, "File is too large"});
+    } else {
+      for (int i = 1; i <= 64; ++i) {
+        EXPECT_EQ(f.ReadText(), std::to_string(i));
+        f.NextLine();
+      }
+      f.Close();
+      f.Check();
+    }
+    EXPECT_EQ(calls.OpenDescriptors(), 0u);
+  }
+}
+
+// A stream gives no size: it is refused once it has given more than the bound, so that a line
+// without end never holds more than that.
+TEST(TextFileReadTest, EndlessStreamIsRefusedAtTheBound) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  FaultyCalls calls;
+  ScopedSystemCalls use(calls);
+  TextFile f;
+  f.Assign("/dev/zero");
+  f.OpenForReading();
+  f.Check();
+  EXPECT_EQ(f.ReadText().size(), kMaxFileBytes);
+  EXPECT_EQ(f.ErrorCode(), EFBIG);
+  EXPECT_LE(calls.BytesRead(), kMaxFileBytes + 4096);
+  f.Close();
+  EXPECT_EQ(calls.OpenDescriptors(), 0u);
+}
+
+// Reading a FIFO keeps working, and the bound holds there too.
+TEST(TextFileReadTest, FifoIsReadUpToTheBound) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    int code;
+  } cases[] = {
+      {"64 lines", Numbered(1, 64), 0},
+      {"64 lines then more than the bound", Numbered(1, 64) + std::string(kMaxFileBytes, 'x'), 0},
+      {"one line beyond the bound", std::string(kMaxFileBytes + 1, 'x'), EFBIG},
+  };
+  std::signal(SIGPIPE, SIG_IGN);  // the writer may outlive the reader's interest
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    // A reader of our own lets the writer connect before the file is opened, as a shell's
+    // pipe would be, and leaves again so that the writer sees when the file is closed.
+    const int guard = ::open(folder.File("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(guard, 0);
+    std::promise<void> connected;
+    std::thread writer([&] {
+      const int fd = ::open(folder.File("fifo").c_str(), O_WRONLY | O_CLOEXEC);
+      connected.set_value();
+      if (fd < 0) return;
+      std::string_view rest = c.bytes;
+      while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+      }
+      ::close(fd);
+    });
+    connected.get_future().wait();
+    TextFile f;
+    f.Assign(folder.File("fifo"));
+    f.OpenForReading();
+    ::close(guard);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 64; ++i) {
+      lines.push_back(f.ReadText());
+      f.NextLine();
+    }
+    EXPECT_EQ(f.ErrorCode(), c.code);
+    if (c.code == 0) {
+      EXPECT_EQ(lines, ReferenceLines(c.bytes, 64));
+    }
+    f.Close();  // the writer then sees a broken pipe, if it is still writing
+    writer.join();
   }
 }
 
@@ -324,23 +457,54 @@ TEST(TextFileWriteTest, DanglingLinkCreatesItsTarget) {
   EXPECT_EQ(ReadBytes(folder.File("target.lmq")), "1\r\n");
 }
 
-// What each failure of the layer shows.
-struct FailureCase {
-  const char* name;
-  int code;
-  const char* message;
-};
-
-void ExpectFailure(TextFile& f, const FailureCase& expected) {
-  try {
-    f.Check();
-    ADD_FAILURE() << "no failure recorded";
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(e.code(), expected.code);
-    EXPECT_STREQ(e.what(), expected.message);
+// A chain of `count` links first-1 -> first-2 -> ... -> `last`.
+void MakeLinkChain(const TempFolder& folder, int count, const std::string& last) {
+  for (int i = 1; i <= count; ++i) {
+    const std::string target = i == count ? last : "link-" + std::to_string(i + 1);
+    std::filesystem::create_symlink(target, folder.path() / ("link-" + std::to_string(i)));
   }
-  EXPECT_EQ(f.ErrorCode(), 0) << "the check clears the code";
-  EXPECT_NO_THROW(f.Check());
+}
+
+// A name leading through a loop or more than 40 links fails as its open would, and no link is
+// ever replaced by a file; 40 links are followed.
+TEST(TextFileWriteTest, LinkLoopsAndLongChainsFail) {
+  const struct {
+    const char* name;
+    int links;
+    bool loop;
+    bool saved;
+  } cases[] = {
+      {"loop of one", 1, true, false},
+      {"loop of two", 2, true, false},
+      {"chain of 41", 41, false, false},
+      {"chain of 40", 40, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    WriteBytes(folder.File("real.lmq"), "old\r\n");
+    MakeLinkChain(folder, c.links, c.loop ? "link-1" : "real.lmq");
+    TextFile f;
+    f.Assign(folder.File("link-1"));
+    f.OpenForWriting();
+    f.WriteText("new");
+    f.Close();
+    if (c.saved) {
+      EXPECT_EQ(f.ErrorCode(), 0);
+      EXPECT_EQ(ReadBytes(folder.File("real.lmq")), "new");
+    } else {
+      EXPECT_EQ(f.ErrorCode(), ELOOP);
+      EXPECT_EQ(ReadBytes(folder.File("real.lmq")), "old\r\n");
+      // The load of the same name fails alike.
+      TextFile reader;
+      reader.Assign(folder.File("link-1"));
+      reader.OpenForReading();
+      EXPECT_EQ(reader.ErrorCode(), ELOOP);
+    }
+    for (int i = 1; i <= c.links; ++i)
+      EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / ("link-" + std::to_string(i)))) << i;
+    EXPECT_EQ(folder.Names().size(), static_cast<std::size_t>(c.links) + 1);
+  }
 }
 
 TEST(TextFileFailureTest, OpeningForReading) {
@@ -420,7 +584,10 @@ TEST(TextFileFailureTest, ClosingAFileNeverOpenedIsAFailure) {
 }
 
 TEST(TextFileFailureTest, ReadOnlyTargetIsRefusedAndKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "permission bits do not stop root from writing; "
+                    "TextFileFailureTest.RefusedTargetIsKeptAndNoTemporaryFileMade simulates them";
+  }
   TempFolder folder;
   WriteBytes(folder.File("ro.lmq"), "kept\r\n");
   ASSERT_EQ(::chmod(folder.File("ro.lmq").c_str(), 0444), 0);
@@ -451,17 +618,175 @@ TEST(TextFileFailureTest, RefusedTargetIsKeptAndNoTemporaryFileMade) {
   }
 }
 
-TEST(TextFileFailureTest, ReadOnlyFolderRefusesTheSave) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
+// The identity of a saved file: its device and inode, its owner, group and permission bits.
+struct Identity {
+  dev_t device;
+  ino_t inode;
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const std::string& file) {
+  struct stat info {};
+  EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+  return {info.st_dev, info.st_ino, info.st_uid, info.st_gid, info.st_mode};
+}
+
+TEST(TextFileInPlaceTest, ReadOnlyFolderIsSavedInPlace) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "permission bits do not stop root from writing; "
+                    "TextFileInPlaceTest.FileThatAReplacementWouldChange simulates the folder";
+  }
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "ro");
-  WriteBytes(folder.path() / "ro" / "p.lmq", "kept\r\n");
+  const std::string file = (folder.path() / "ro" / "p.lmq").string();
+  WriteBytes(file, "former content\r\n");
   ASSERT_EQ(::chmod((folder.path() / "ro").c_str(), 0555), 0);
+  const Identity before = IdentityOf(file);
+  WriteLines(file, {"new"});
+  EXPECT_EQ(ReadBytes(file), "new\r\n");
+  EXPECT_EQ(IdentityOf(file), before);
+}
+
+// Files that a replacement would change are written in place: the file keeps its inode, owner,
+// every name, and nothing is left beside it.
+TEST(TextFileInPlaceTest, FileThatAReplacementWouldChange) {
+  const struct {
+    const char* name;
+    bool hard_link;
+    void (*arrange)(FaultyCalls&);
+  } cases[] = {
+      {"second hard link", true, [](FaultyCalls&) {}},
+      {"folder that may not be written", false, [](FaultyCalls& c) { c.FailCreates(EACCES); }},
+      {"sticky folder of another user", false, [](FaultyCalls& c) { c.FailCreates(EPERM); }},
+      {"owner this user cannot give", false,
+       [](FaultyCalls& c) { c.Fail(FaultyCalls::Call::kFchown, EPERM); }},
+  };
+  for (const std::string& former : {std::string(300, 'f'), std::string("f\r\n")}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", former size " + std::to_string(former.size()));
+      TempFolder folder;
+      WriteBytes(folder.File("p.lmq"), former);
+      ASSERT_EQ(::chmod(folder.File("p.lmq").c_str(), 0640), 0);
+      if (c.hard_link)
+        std::filesystem::create_hard_link(folder.File("p.lmq"), folder.File("q.lmq"));
+      const Identity before = IdentityOf(folder.File("p.lmq"));
+      FaultyCalls calls;
+      c.arrange(calls);
+      ScopedSystemCalls use(calls);
+      WriteLines(folder.File("p.lmq"), {"new", "lines"}, 16);
+      EXPECT_EQ(ReadBytes(folder.File("p.lmq")), "new\r\nlines\r\n");
+      EXPECT_EQ(IdentityOf(folder.File("p.lmq")), before);
+      if (c.hard_link) EXPECT_EQ(ReadBytes(folder.File("q.lmq")), "new\r\nlines\r\n");
+      EXPECT_EQ(folder.Names().size(), c.hard_link ? 2u : 1u);
+      EXPECT_EQ(calls.OpenDescriptors(), 0u);
+    }
+  }
+}
+
+TEST(TextFileInPlaceTest, NewFileInAFolderThatMayNotBeWrittenIsRefused) {
+  TempFolder folder;
+  FaultyCalls calls;
+  calls.FailCreates(EACCES);
+  ScopedSystemCalls use(calls);
   TextFile f;
-  f.Assign((folder.path() / "ro" / "p.lmq").string());
+  f.Assign(folder.File("new.lmq"));
   f.OpenForWriting();
-  ExpectFailure(f, {"read-only folder", EACCES, "File access denied"});
-  EXPECT_EQ(ReadBytes(folder.path() / "ro" / "p.lmq"), "kept\r\n");
+  ExpectFailure(f, {"refused", EACCES, "File access denied"});
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+// A write in place that fails at any step puts the former content back, under every name.
+TEST(TextFileInPlaceTest, FailedWriteInPlaceRestoresTheFormerContent) {
+  const struct {
+    const char* name;
+    void (*arrange)(FaultyCalls&);
+    int code;
+  } cases[] = {
+      {"disk full at the first new byte", [](FaultyCalls& c) { c.FailWritesAfter(0, ENOSPC); },
+       ENOSPC},
+      {"disk full part-way", [](FaultyCalls& c) { c.FailWritesAfter(300, ENOSPC); }, ENOSPC},
+      {"write error at the last byte", [](FaultyCalls& c) { c.FailWritesAfter(703, EIO); }, EIO},
+      {"flush to disk fails", [](FaultyCalls& c) { c.FailFsync(EIO); }, EIO},
+      {"close fails", [](FaultyCalls& c) { c.FailClose(EDQUOT); }, EDQUOT},
+  };
+  const std::vector<std::string> lines(64, "123456789");  // 704 bytes
+  for (const std::string& former : {std::string("former\r\n"), std::string(200, 'f')}) {
+    for (std::size_t buffer_size : {std::size_t{16}, std::size_t{4096}}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(buffer_size) +
+                     ", former size " + std::to_string(former.size()));
+        TempFolder folder;
+        WriteBytes(folder.File("p.lmq"), former);
+        std::filesystem::create_hard_link(folder.File("p.lmq"), folder.File("q.lmq"));
+        FaultyCalls calls;
+        c.arrange(calls);
+        ScopedSystemCalls use(calls);
+        TextFile f(buffer_size);
+        f.Assign(folder.File("p.lmq"));
+        f.OpenForWriting();
+        f.Check();
+        for (const std::string& line : lines) {
+          f.WriteText(line);
+          f.WriteLineEnd();
+        }
+        f.Close();
+        EXPECT_EQ(f.ErrorCode(), c.code);
+        EXPECT_EQ(calls.OpenDescriptors(), 0u);
+        EXPECT_EQ(ReadBytes(folder.File("p.lmq")), former);
+        EXPECT_EQ(ReadBytes(folder.File("q.lmq")), former);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p.lmq", "q.lmq"}));
+      }
+    }
+  }
+}
+
+TEST(TextFileInPlaceTest, UnfinishedWriteInPlaceIsUndoneWhenDropped) {
+  TempFolder folder;
+  WriteBytes(folder.File("p.lmq"), "former\r\n");
+  std::filesystem::create_hard_link(folder.File("p.lmq"), folder.File("q.lmq"));
+  {
+    TextFile f(4);
+    f.Assign(folder.File("p.lmq"));
+    f.OpenForWriting();
+    f.WriteText("some new bytes reach the file");
+    f.Check();
+  }
+  EXPECT_EQ(ReadBytes(folder.File("q.lmq")), "former\r\n");
+}
+
+TEST(TextFileInPlaceTest, FormerContentThatCannotBeKeptRefusesTheWrite) {
+  const struct {
+    const char* name;
+    std::size_t former_size;
+    void (*arrange)(FaultyCalls&);
+    FailureCase expected;
+  } cases[] = {
+      {"unreadable", 10, [](FaultyCalls& c) { c.FailReadsAt(0); }, {"", EIO, "I/O error 5"}},
+      {"larger than a parameter file",
+       kMaxFileBytes + 1,
+       [](FaultyCalls&) {},
+       {"", EFBIG, "File is too large"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string former(c.former_size, 'f');
+    WriteBytes(folder.File("p.lmq"), former);
+    std::filesystem::create_hard_link(folder.File("p.lmq"), folder.File("q.lmq"));
+    FaultyCalls calls;
+    c.arrange(calls);
+    ScopedSystemCalls use(calls);
+    TextFile f;
+    f.Assign(folder.File("p.lmq"));
+    f.OpenForWriting();
+    EXPECT_FALSE(f.IsOpen());
+    ExpectFailure(f, c.expected);
+    EXPECT_EQ(calls.OpenDescriptors(), 0u);
+    EXPECT_EQ(ReadBytes(folder.File("q.lmq")), former);
+  }
 }
 
 // Failures of the calls that find the file and prepare its replacement reach the user, and
@@ -533,6 +858,14 @@ TEST(TextFileFailureTest, FailedWriteKeepsTheFormerFile) {
       {"flush to disk fails", [](FaultyCalls& c) { c.FailFsync(EIO); }, EIO},
       {"close fails", [](FaultyCalls& c) { c.FailClose(EDQUOT); }, EDQUOT},
       {"rename fails", [](FaultyCalls& c) { c.FailRename(EXDEV); }, EXDEV},
+      {"naming the unnamed file fails",
+       [](FaultyCalls& c) { c.Fail(FaultyCalls::Call::kLinkat, ENOSPC); }, ENOSPC},
+      {"no unnamed files, disk full",
+       [](FaultyCalls& c) {
+         c.FailUnnamedFiles(EOPNOTSUPP);
+         c.FailWritesAfter(300, ENOSPC);
+       },
+       ENOSPC},
   };
   for (std::size_t buffer_size : {std::size_t{16}, std::size_t{4096}}) {
     for (const auto& c : cases) {
@@ -588,6 +921,74 @@ TEST(TextFileFailureTest, DestroyingAnUnfinishedWriteKeepsTheFormerFile) {
   EXPECT_EQ(calls.OpenDescriptors(), 0u);
   EXPECT_EQ(ReadBytes(folder.File("p.lmq")), "former\r\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.lmq"});
+}
+
+TEST(TextFileUnnamedTest, WhileWritingTheFolderHoldsOnlyTheTarget) {
+  for (bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "replacing a file" : "new file");
+    TempFolder folder;
+    if (exists) WriteBytes(folder.File("p.lmq"), "former\r\n");
+    FaultyCalls calls;
+    ScopedSystemCalls use(calls);
+    TextFile f(4);
+    f.Assign(folder.File("p.lmq"));
+    f.OpenForWriting();
+    f.WriteText("new bytes that reach the disk");
+    f.Check();
+    if (calls.UnnamedOpens() == 0)
+      GTEST_SKIP() << "the temporary folder's file system has no unnamed files (O_TMPFILE)";
+    EXPECT_EQ(folder.Names(),
+              exists ? std::vector<std::string>{"p.lmq"} : std::vector<std::string>{});
+    f.Close();
+    f.Check();
+    EXPECT_EQ(ReadBytes(folder.File("p.lmq")), "new bytes that reach the disk");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.lmq"});
+  }
+}
+
+// A save stopped by SIGKILL leaves the former file and nothing else.
+TEST(TextFileUnnamedTest, SaveKilledMidwayLeavesNothingBehind) {
+  TempFolder folder;
+  WriteBytes(folder.File("p.lmq"), "former\r\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TextFile f(4);
+    f.Assign(folder.File("p.lmq"));
+    f.OpenForWriting();
+    f.WriteText("new bytes that reach the disk");
+    ::raise(SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadBytes(folder.File("p.lmq")), "former\r\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.lmq"});
+}
+
+// Where the file system has no unnamed files, a named temporary file does the same work.
+TEST(TextFileUnnamedTest, NamedTemporaryFileWhereUnnamedOnesAreMissing) {
+  for (int error_number : {EOPNOTSUPP, EISDIR, EINVAL}) {
+    SCOPED_TRACE(error_number);
+    TempFolder folder;
+    WriteBytes(folder.File("p.lmq"), "former\r\n");
+    ASSERT_EQ(::chmod(folder.File("p.lmq").c_str(), 0604), 0);
+    FaultyCalls calls;
+    calls.FailUnnamedFiles(error_number);
+    ScopedSystemCalls use(calls);
+    TextFile f;
+    f.Assign(folder.File("p.lmq"));
+    f.OpenForWriting();
+    f.Check();
+    EXPECT_EQ(folder.Names().size(), 2u) << "a named temporary file beside the target";
+    f.WriteText("new");
+    f.Close();
+    f.Check();
+    EXPECT_EQ(ReadBytes(folder.File("p.lmq")), "new");
+    EXPECT_EQ(Mode(folder.File("p.lmq")), 0604u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.lmq"});
+  }
 }
 
 TEST(TextFileFailureTest, DeviceThatIsFullFailsTheSave) {
