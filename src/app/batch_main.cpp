@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
   } catch (const std::exception& e) {
     // As the window's error box would show it; nothing goes to standard output.
-    Print(stderr, lumaq::ErrorBoxText(e.what()) + "\n");
+    Print(stderr, lumaq::ErrorBoxText(lumaq::FailureMessage(e)) + "\n");
     return 1;
   }
   Print(stdout, report);

@@ -53,7 +53,7 @@ void RunHandler(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& failure) {
-    ShowFailure(failure.what());
+    ShowFailure(FailureMessage(failure));
   }
 }
 

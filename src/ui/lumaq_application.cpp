@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 
+#include "model/failure_text.h"
 #include "ui/error_box.h"
 
 namespace lumaq {
@@ -86,7 +87,7 @@ bool LumaqApplication::notify(QObject* receiver, QEvent* event) {
     }
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
-    ShowFailure(failure.what());
+    ShowFailure(FailureMessage(failure));
     return false;
   }
 }

@@ -1,5 +1,7 @@
 // Runs the built lumaq-batch as a script would and checks what it prints, saves and returns.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>  // WEXITSTATUS
 #include <unistd.h>    // getpid
 
@@ -10,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -240,7 +243,18 @@ TEST_F(LumaqBatchTest, FailuresPrintTheErrorBoxTextAndNothingElse) {
       {{"--trials", "-1", "--json", "table.lmq"}, "TProgressBar property out of range.\n"},
       {{"--trials", "-1", "table.lmq"}, "TProgressBar property out of range.\n"},
       {{"--save", "no/such/folder/out.lmq", "table.lmq"}, "Invalid filename.\n"},
+      {{"--json", "folder"}, "File access denied.\n"},
+      {{"--json", "table.lmq/"}, "Invalid filename.\n"},
+      {{"--json", "/dev/zero"}, "File is too large.\n"},
+      {{"--json", "sparse.lmq"}, "File is too large.\n"},
+      {{"--presses", "0", "--save", "loopa", "table.lmq"}, "I/O error 40.\n"},
   };
+  // A 1 GB file that takes no room on the disk, and two links that lead to each other.
+  fs::create_directory(dir_ / "folder");
+  std::ofstream(dir_ / "sparse.lmq").close();
+  fs::resize_file(dir_ / "sparse.lmq", std::uintmax_t{1} << 30);
+  fs::create_symlink("loopb", dir_ / "loopa");
+  fs::create_symlink("loopa", dir_ / "loopb");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.args.back() + " " + c.message);
     const Result result = Run(c.args);
@@ -248,6 +262,34 @@ TEST_F(LumaqBatchTest, FailuresPrintTheErrorBoxTextAndNothingElse) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.message);
   }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loopa")) << "a failed save never replaces a link";
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loopb"));
+}
+
+// A table read from a FIFO gives what the same file gives.
+TEST_F(LumaqBatchTest, TableFromAFifo) {
+  WriteTable("table.lmq", kTable);
+  const std::vector<std::string> args = {"--seed", "1000", "--presses", "5", "--json"};
+  std::vector<std::string> from_file = args;
+  from_file.push_back("table.lmq");
+  const Result expected = Run(from_file);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  // The writer is connected before the program starts, as a shell's pipeline would be: a
+  // reader of our own lets its open return, and the table fits in the pipe.
+  const int guard = ::open((dir_ / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(guard, 0);
+  std::thread([&] {
+    std::ofstream(dir_ / "fifo", std::ios::binary) << ReadFile(dir_ / "table.lmq");
+  }).join();
+  std::vector<std::string> from_fifo = args;
+  from_fifo.push_back("fifo");
+  const Result result = Run(from_fifo);
+  ::close(guard);
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::string same = expected.out;
+  same.replace(same.find(Title("table.lmq")), Title("table.lmq").size(), Title("fifo"));
+  EXPECT_EQ(result.out, same);
 }
 
 TEST_F(LumaqBatchTest, BadArgumentsShowTheUsage) {

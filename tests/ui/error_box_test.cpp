@@ -5,7 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <new>
 #include <stdexcept>
+#include <string>
 
 #include "qt_test_main.h"
 #include "ui/app_title.h"
@@ -76,6 +78,24 @@ class ErrorBoxTest : public QObject {
     QCOMPARE(boxes_[0].text, shown);
     QCOMPARE(boxes_[0].caption, ApplicationTitle(QCoreApplication::arguments().first()));
     QCOMPARE(boxes_[0].caption, QString("Lumaq_error_box_test"));
+  }
+
+  // A failed allocation anywhere shows "Out of memory.", never the name of an exception, in a
+  // handler or outside any.
+  void AllocationFailureShowsOutOfMemory() {
+    RunHandler([] { throw std::bad_alloc(); });
+    RunHandler([] { std::string().reserve(std::string().max_size() + 1); });
+    class Failing : public QObject {
+     public:
+      bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) throw std::bad_alloc();
+        return QObject::event(event);
+      }
+    } failing;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &event);
+    QCOMPARE(boxes_.size(), 3);
+    for (const Box& box : boxes_) QCOMPARE(box.text, QString("Out of memory."));
   }
 
   void FailingHandlerKeepsWhatItChangedAndSkipsTheRest() {
