@@ -1,19 +1,31 @@
 // lumaq-batch: the population model without a window. It loads a parameter file, presses Run
 // as often as asked and prints the window's texts, so runs can be scripted and, with a seed,
-// repeated exactly.
+// repeated exactly. On request it also writes every trial's trajectory and a summary of the
+// risks.
+#include <unistd.h>  // isatty
+
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
+#include "app/progress_line.h"
+#include "lumaq_version.h"
 #include "model/extended.h"
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
 #include "model/number_text.h"
+#include "params/text_file.h"
+#include "study/observer_list.h"
+#include "study/run_recorder.h"
+#include "study/summary_json.h"
+#include "study/trajectory_csv.h"
 
 namespace {
 
@@ -33,24 +45,63 @@ int main(int argc, char** argv) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n" + lumaq::BatchUsage());
     return 2;
   }
-  if (options.help) {
-    Print(stdout, lumaq::BatchHelp());
+  if (options.help || options.version) {
+    Print(stdout,
+          options.help ? lumaq::BatchHelp() : std::string("lumaq-batch ") + lumaq::kVersion + "\n");
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
 
   std::string report;
+  std::string summary;
+  std::optional<lumaq::ProgressLine> progress;
   try {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
+    // The outputs are opened before the run, so that a path that cannot be written fails at
+    // once; each replaces its former file only when it is complete.
+    std::optional<lumaq::TrajectoryCsvWriter> trajectories;
+    if (options.trajectories) trajectories.emplace(*options.trajectories);
+    lumaq::TextFile summary_file;
+    const bool summary_to_file = options.summary && *options.summary != "-";
+    if (summary_to_file) {
+      summary_file.Assign(*options.summary);
+      summary_file.OpenForWriting();
+      summary_file.Check();
+    }
+    // The summary needs only the outcomes, not the trials' totals.
+    std::optional<lumaq::RunRecorder> recorder;
+    if (options.summary) recorder.emplace(options.threshold, 0);
+    if (!options.quiet && isatty(STDERR_FILENO))
+      progress.emplace([](const std::string& text) { Print(stderr, text), std::fflush(stderr); },
+                       options.presses);
+
+    lumaq::ObserverList observers;
+    observers.Add(trajectories ? &*trajectories : nullptr);
+    observers.Add(recorder ? &*recorder : nullptr);
+    observers.Add(progress ? &*progress : nullptr);
+
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
-    lumaq::RunBatch(options, m, ui);
+    lumaq::RunBatch(options, m, ui, observers.Empty() ? nullptr : &observers);
+    if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
+    if (trajectories) trajectories->Finish();
+    if (recorder) {
+      summary = lumaq::SummaryJson(
+          lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options)));
+    }
+    if (summary_to_file) {
+      summary_file.WriteText(summary);
+      summary_file.Close();
+      summary_file.Check();
+    }
   } catch (const std::exception& e) {
+    if (progress) progress->Finish();
     // As the window's error box would show it; nothing goes to standard output.
     Print(stderr, lumaq::ErrorBoxText(lumaq::FailureMessage(e)) + "\n");
     return 1;
   }
-  Print(stdout, report);
+  // With the summary on standard output nothing else goes there.
+  Print(stdout, options.summary == "-" ? summary : report);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     Print(stderr, "lumaq-batch: the output could not be written\n");
     return 1;

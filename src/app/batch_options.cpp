@@ -1,122 +1,142 @@
 #include "app/batch_options.h"
 
-#include <limits>
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/batch_option_table.h"
 
 namespace lumaq {
 
 namespace {
 
-// A whole decimal number in 0 .. max, digits only.
-std::uint32_t ParseCount(const std::string& name, const std::string& text, std::uint64_t max) {
-  if (text.empty() || text.size() > 10)
-    throw EUsage(name + " needs a number from 0 to " + std::to_string(max) + ", not \"" + text +
-                 "\"");
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9')
-      throw EUsage(name + " needs a number from 0 to " + std::to_string(max) + ", not \"" + text +
-                   "\"");
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > max)
-    throw EUsage(name + " needs a number from 0 to " + std::to_string(max) + ", not \"" + text +
-                 "\"");
-  return static_cast<std::uint32_t>(value);
+// The name as the user spelled it: "--years" of "--years=5", "-h" of "-h".
+std::string Spelled(const char* arg) {
+  const char* equals = std::strchr(arg, '=');
+  return equals ? std::string(arg, equals) : std::string(arg);
 }
 
 }  // namespace
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
-  BatchOptions options;
-  std::vector<std::string> files;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-      if (!options_ended && arg.size() > 1 && arg[0] == '-') throw EUsage("unknown option " + arg);
-      files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (name == "--json" || name == "--help") {
-      if (equals != std::string::npos) throw EUsage(name + " takes no value");
-      (name == "--json" ? options.json : options.help) = true;
-      continue;
-    }
-    if (name != "--years" && name != "--trials" && name != "--presses" && name != "--seed" &&
-        name != "--save")
-      throw EUsage("unknown option " + name);
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else {
-      if (i + 1 >= args.size()) throw EUsage(name + " needs a value");
-      value = args[++i];
-    }
-    if (name == "--years") {
-      options.years = value;
-    } else if (name == "--trials") {
-      options.trials = value;
-    } else if (name == "--presses") {
-      options.presses = ParseCount(name, value, std::numeric_limits<std::int32_t>::max());
-    } else if (name == "--seed") {
-      options.seed = ParseCount(name, value, std::numeric_limits<std::uint32_t>::max());
-    } else {
-      if (value.empty()) throw EUsage("--save needs a file name");
-      options.save = value;
+  const auto table = BatchOptionTable();
+  std::vector<option> long_options;
+  std::string short_options = "-:";  // non-options in place, ':' for a missing value
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    // val: 256 + the entry, so that no long option is mistaken for a letter.
+    long_options.push_back({table[i].name, table[i].value ? required_argument : no_argument,
+                            nullptr, 256 + static_cast<int>(i)});
+    if (table[i].short_name) {
+      short_options += table[i].short_name;
+      if (table[i].value) short_options += ':';
     }
   }
-  if (options.help) return options;
+  long_options.push_back({nullptr, 0, nullptr, 0});
+
+  // getopt_long wants writable strings; the program's name comes first.
+  std::vector<std::string> words = {"lumaq-batch"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  BatchOptions options;
+  std::vector<std::string> files;
+  opterr = 0;  // the messages below name the option instead
+  optind = 0;  // start afresh, also when parsed before
+  for (;;) {
+    int index = -1;
+    const int code =
+        getopt_long(argc, argv.data(), short_options.c_str(), long_options.data(), &index);
+    if (code == -1) break;
+    // The argument just read (for a value in the next argument, the one before it).
+    const char* current = argv[std::max(1, optind - 1)];
+    if (code == 1) {
+      files.emplace_back(optarg);
+      continue;
+    }
+    if (code == '?' || code == ':') {
+      std::string spelled = Spelled(current);
+      if (optopt > 0 && optopt < 256 && std::strncmp(current, "--", 2) != 0)
+        spelled = std::string("-") + static_cast<char>(optopt);
+      if (code == ':') throw EUsage(spelled + " needs a value");
+      if (optopt >= 256 && std::strchr(current, '=') != nullptr)
+        throw EUsage(spelled + " takes no value");
+      throw EUsage("unknown option " + spelled);
+    }
+    const BatchOptionSpec* spec = nullptr;
+    if (code >= 256) {
+      spec = &table[static_cast<std::size_t>(code - 256)];
+      // No abbreviations: a script's "--tri" must not change meaning when options are added.
+      // The option is the argument before its value when the value came separately.
+      const char* arg =
+          spec->value && optarg == argv[optind - 1] ? argv[optind - 2] : argv[optind - 1];
+      const std::string spelled = Spelled(arg);
+      if (spelled != std::string("--") + spec->name) throw EUsage("unknown option " + spelled);
+    } else {
+      for (const BatchOptionSpec& entry : table)
+        if (entry.short_name == code) spec = &entry;
+    }
+    spec->apply(options, spec->value ? std::string(optarg) : std::string());
+  }
+  // After "--" everything is a FILE.
+  for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);
+
+  if (options.help || options.version) return options;
   if (files.empty()) throw EUsage("no parameter file given");
   if (files.size() > 1) throw EUsage("more than one parameter file given");
   if (files[0].empty()) throw EUsage("the parameter file name is empty");
   options.file = files[0];
+  if (options.threshold && !options.summary)
+    throw EUsage("--threshold gives a figure of the summary: it needs --summary");
+  if (options.summary == "-" && options.json)
+    throw EUsage("--summary - and --json both want standard output");
   return options;
 }
 
 std::string BatchUsage() {
-  return "usage: lumaq-batch [--years Y] [--trials T] [--presses K] [--seed S] [--save OUT] "
-         "[--json] FILE.lmq\n"
+  return "usage: lumaq-batch [OPTION]... FILE.lmq\n"
          "Try 'lumaq-batch --help' for more information.\n";
 }
 
 std::string BatchHelp() {
-  return "usage: lumaq-batch [--years Y] [--trials T] [--presses K] [--seed S] [--save OUT] "
-         "[--json] FILE.lmq\n"
-         "\n"
-         "Runs the Selkarn population model without a window: starts as the program starts,\n"
-         "loads FILE.lmq exactly as \"Load values\" does (which resets the model from it),\n"
-         "puts Y and T into the years and trials boxes and presses Run K times.\n"
-         "\n"
-         "Options:\n"
-         "  --years Y     text of the \"Run for ... year(s)\" box (default 1); read as the\n"
-         "                window reads it, so a text that is not a number counts as 0\n"
-         "  --trials T    text of the \"Run ... trial(s)\" box (default 1); one trial steps on\n"
-         "                from where the last press stopped, several trials all start from\n"
-         "                the population at the press and restore it at the end\n"
-         "  --presses K   press Run K times (default 1; 0 only loads)\n"
-         "  --seed S      seed the random generator with S + k at press k (k = 0 .. K-1,\n"
-         "                modulo 2^32) for reproducible runs; S from 0 to 4294967295.\n"
-         "                Without it every press reads the clock, as the window does\n"
-         "  --save OUT    after the presses, save the table to OUT exactly as \"Save values\"\n"
-         "                does (the population row holds the population reached)\n"
-         "  --json        print one JSON object with the exact texts of the window: Title,\n"
-         "                OldPopBox, NewPopBox, YearGrowthBox, OverallGrowthBox,\n"
-         "                MeanAnnGrowthBox, Varbox, ExtinctionsBox, TrialsRunLbl, BCfracLabel,\n"
-         "                StartBtn and ValGrid (5 rows of 17 cell texts, column 0 first)\n"
-         "  --help        print this help and exit\n"
-         "\n"
-         "Without --json a readable summary of the results and the table is printed.\n"
-         "Real numbers use the decimal separator of the locale (LC_NUMERIC), \".\" when none.\n"
-         "\n"
-         "Exit status: 0 on success; 1 when the model or a file fails, with the message the\n"
-         "window's error box would show on standard error and nothing on standard output;\n"
-         "2 for bad arguments.\n";
+  std::string help =
+      "usage: lumaq-batch [OPTION]... FILE.lmq\n"
+      "\n"
+      "Runs the Selkarn population model without a window: starts as the program starts,\n"
+      "loads FILE.lmq exactly as \"Load values\" does (which resets the model from it),\n"
+      "puts Y and T into the years and trials boxes and presses Run K times.\n"
+      "FILE.lmq may be - for standard input.\n"
+      "\n"
+      "Options:\n";
+  constexpr std::size_t kColumn = 16;  // where the help texts start
+  for (const BatchOptionSpec& spec : BatchOptionTable()) {
+    std::string spelled =
+        std::string("  ") +
+        (spec.short_name ? std::string("-") + spec.short_name + ", " : std::string()) + "--" +
+        spec.name + (spec.value ? std::string(" ") + spec.value : "");
+    std::string indent = spelled.size() + 2 <= kColumn ? std::string(kColumn - spelled.size(), ' ')
+                                                       : "\n" + std::string(kColumn, ' ');
+    help += spelled + indent;
+    const std::string text = spec.help;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\n', start);
+      if (start > 0) help += std::string(kColumn, ' ');
+      help += text.substr(start, end - start + 1);
+      start = end + 1;
+    }
+  }
+  help +=
+      "\n"
+      "Without --json a readable summary of the results and the table is printed.\n"
+      "Real numbers use the decimal separator of the locale (LC_NUMERIC), \".\" when none.\n"
+      "\n"
+      "Exit status: 0 on success; 1 when the model or a file fails, with the message the\n"
+      "window's error box would show on standard error and nothing on standard output;\n"
+      "2 for bad arguments.\n";
+  return help;
 }
 
 }  // namespace lumaq

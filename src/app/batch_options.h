@@ -1,5 +1,6 @@
 // The command line of lumaq-batch:
-//   lumaq-batch [--years Y] [--trials T] [--presses K] [--seed S] [--save OUT] [--json] FILE.lmq
+//   lumaq-batch [OPTION]... FILE.lmq
+// The options themselves, with their help, are listed in batch_option_table.cpp.
 #pragma once
 
 #include <cstdint>
@@ -17,20 +18,26 @@ struct BatchOptions {
   std::optional<std::uint32_t> seed;  // press k seeds S + k; without it the clock is read
   std::optional<std::string> save;
   bool json = false;
+  std::optional<std::string> trajectories;  // the CSV of every year of every trial
+  std::optional<std::string> summary;       // the summary JSON; "-" for standard output
+  std::optional<std::int64_t> threshold;    // quasi-extinction below this many females
+  bool quiet = false;                       // no progress line
   bool help = false;
-  std::string file;
+  bool version = false;
+  std::string file;  // "-" for standard input
 };
 
-// Bad arguments; what() says which.
+// Bad arguments; what() says which, naming the option.
 struct EUsage : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Options take their value from the next argument or after "=" (--years=5); "--" ends the
-// options. Exactly one FILE unless --help. Throws EUsage.
+// GNU-style options (getopt_long): a value follows as the next argument or after "="
+// (--years=5); options and the FILE may come in any order; "--" ends the options. Long names
+// must be spelled out in full. Exactly one FILE unless --help or --version. Throws EUsage.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
 
-// One line of usage, for errors.
+// The usage lines, for errors.
 std::string BatchUsage();
 // The full explanation of every option, for --help.
 std::string BatchHelp();

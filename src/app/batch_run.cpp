@@ -19,19 +19,25 @@ std::string FullPath(const std::string& name) {
 
 }  // namespace
 
-void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui) {
+std::string ParameterFilePath(const BatchOptions& options) {
+  return options.file == "-" ? "/dev/stdin" : FullPath(options.file);
+}
+
+void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+              RunObserver* observer) {
   InitTable(ui);
   ResetFromTable(m, ui);
-  ui.ScriptDialog(FileDialog::OpenLumaqFileDialog, FullPath(options.file));
+  ui.ScriptDialog(FileDialog::OpenLumaqFileDialog, ParameterFilePath(options));
   LoadBtnClick(m, ui);
   ui.SetText(Control::Runsbox, options.years);
   ui.SetText(Control::NofTrialsBox, options.trials);
   for (std::uint32_t press = 0; press < options.presses; ++press) {
     if (options.seed) {
       const std::uint32_t seed = *options.seed + press;  // modulo 2^32
-      StartBtnClick(m, ui, [seed] { return seed; });
+      StartBtnClick(
+          m, ui, [seed] { return seed; }, observer);
     } else {
-      StartBtnClick(m, ui);
+      StartBtnClick(m, ui, MillisecondsSinceMidnightUtc, observer);
     }
   }
   if (options.save) {

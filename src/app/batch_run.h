@@ -2,9 +2,12 @@
 // handlers the window calls.
 #pragma once
 
+#include <string>
+
 #include "app/batch_options.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
+#include "model/run_observer.h"
 
 namespace lumaq {
 
@@ -12,7 +15,11 @@ namespace lumaq {
 // (given as its absolute path, which the title then shows), puts the years and trials texts
 // into their boxes, presses Run options.presses times and, with options.save, saves as
 // "Save values" does. Throws the failure of whichever step fails, as the error box would
-// report it.
-void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
+// report it. The observer, when given, follows every press.
+void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+              RunObserver* observer = nullptr);
+
+// The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
+std::string ParameterFilePath(const BatchOptions& options);
 
 }  // namespace lumaq

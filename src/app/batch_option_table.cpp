@@ -1,0 +1,110 @@
+#include "app/batch_option_table.h"
+
+#include <array>
+#include <limits>
+
+namespace lumaq {
+
+namespace {
+
+// A whole decimal number in min .. max, digits only.
+std::uint64_t ParseWhole(const std::string& name, const std::string& text, std::uint64_t min,
+                         std::uint64_t max) {
+  const auto refuse = [&] {
+    return EUsage(name + " needs a number from " + std::to_string(min) + " to " +
+                  std::to_string(max) + ", not \"" + text + "\"");
+  };
+  if (text.empty() || text.size() > 10) throw refuse();
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') throw refuse();
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value < min || value > max) throw refuse();
+  return value;
+}
+
+// A file name, which must not be empty.
+std::string FileName(const std::string& name, const std::string& text) {
+  if (text.empty()) throw EUsage(name + " needs a file name");
+  return text;
+}
+
+constexpr std::uint64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+const std::array kTable = {
+    BatchOptionSpec{"years", 0, "Y",
+                    "text of the \"Run for ... year(s)\" box (default 1); read as the\n"
+                    "window reads it, so a text that is not a number counts as 0\n",
+                    [](BatchOptions& o, const std::string& v) { o.years = v; }},
+    BatchOptionSpec{"trials", 0, "T",
+                    "text of the \"Run ... trial(s)\" box (default 1); one trial steps on\n"
+                    "from where the last press stopped, several trials all start from\n"
+                    "the population at the press and restore it at the end\n",
+                    [](BatchOptions& o, const std::string& v) { o.trials = v; }},
+    BatchOptionSpec{"presses", 0, "K", "press Run K times (default 1; 0 only loads)\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      o.presses =
+                          static_cast<std::uint32_t>(ParseWhole("--presses", v, 0, kInt32Max));
+                    }},
+    BatchOptionSpec{"seed", 0, "S",
+                    "seed the random generator with S + k at press k (k = 0 .. K-1,\n"
+                    "modulo 2^32) for reproducible runs; S from 0 to 4294967295.\n"
+                    "Without it every press reads the clock, as the window does\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      o.seed = static_cast<std::uint32_t>(
+                          ParseWhole("--seed", v, 0, std::numeric_limits<std::uint32_t>::max()));
+                    }},
+    BatchOptionSpec{"save", 0, "OUT",
+                    "after the presses, save the table to OUT exactly as \"Save values\"\n"
+                    "does (the population row holds the population reached)\n",
+                    [](BatchOptions& o, const std::string& v) { o.save = FileName("--save", v); }},
+    BatchOptionSpec{"json", 0, nullptr,
+                    "print one JSON object with the exact texts of the window: Title,\n"
+                    "OldPopBox, NewPopBox, YearGrowthBox, OverallGrowthBox,\n"
+                    "MeanAnnGrowthBox, Varbox, ExtinctionsBox, TrialsRunLbl, BCfracLabel,\n"
+                    "StartBtn and ValGrid (5 rows of 17 cell texts, column 0 first)\n",
+                    [](BatchOptions& o, const std::string&) { o.json = true; }},
+    BatchOptionSpec{"trajectories", 0, "CSV",
+                    "write every year of every trial to CSV while the run goes on: a\n"
+                    "header, then rows press,trial,year,total,n0,...,n15 (press and trial\n"
+                    "from 1, year 0 the population the trial starts from, total the exact\n"
+                    "sum); a trial's rows stop where it stopped\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      if (v == "-")
+                        throw EUsage("--trajectories needs a file, not standard output");
+                      o.trajectories = FileName("--trajectories", v);
+                    }},
+    BatchOptionSpec{
+        "summary", 0, "JSON",
+        "write the results as numbers to JSON (\"-\": standard output, and then\n"
+        "nothing else is printed there): version, file, years, trials, presses,\n"
+        "the seed of every press (also one read from the clock, to repeat the\n"
+        "run with --seed) and for each press the extinctions, the trials that\n"
+        "passed 1,000,000, the probability of extinction with its 95 % Wilson\n"
+        "score interval, overall and by year, the years to extinction, the\n"
+        "final totals (mean and percentiles) and the growth's mean and variance\n",
+        [](BatchOptions& o, const std::string& v) { o.summary = FileName("--summary", v); }},
+    BatchOptionSpec{"threshold", 0, "N",
+                    "also give in the summary the probability of falling below N\n"
+                    "females in some year of a trial (quasi-extinction), overall and\n"
+                    "by year; N from 1 to 2147483647\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      o.threshold =
+                          static_cast<std::int64_t>(ParseWhole("--threshold", v, 1, kInt32Max));
+                    }},
+    BatchOptionSpec{"quiet", 0, nullptr,
+                    "no progress line (shown on a terminal while a run lasts more than a\n"
+                    "second: trials done, rate and time left)\n",
+                    [](BatchOptions& o, const std::string&) { o.quiet = true; }},
+    BatchOptionSpec{"version", 0, nullptr, "print the version and exit\n",
+                    [](BatchOptions& o, const std::string&) { o.version = true; }},
+    BatchOptionSpec{"help", 'h', nullptr, "print this help and exit\n",
+                    [](BatchOptions& o, const std::string&) { o.help = true; }},
+};
+
+}  // namespace
+
+std::span<const BatchOptionSpec> BatchOptionTable() { return kTable; }
+
+}  // namespace lumaq

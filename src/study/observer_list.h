@@ -1,0 +1,46 @@
+// Several observers of one run, told in the order they were added.
+#pragma once
+
+#include <vector>
+
+#include "model/run_observer.h"
+
+namespace lumaq {
+
+class ObserverList : public RunObserver {
+ public:
+  // The observer must outlive the run; nullptr is ignored.
+  void Add(RunObserver* observer) {
+    if (observer) observers_.push_back(observer);
+  }
+  bool Empty() const { return observers_.empty(); }
+
+  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override {
+    for (RunObserver* o : observers_) o->PressStarted(seed, trials, years);
+  }
+  void TrialStarted(std::int32_t trial, const ModelState& m) override {
+    for (RunObserver* o : observers_) o->TrialStarted(trial, m);
+  }
+  void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override {
+    for (RunObserver* o : observers_) o->YearEnded(trial, year, m);
+  }
+  void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override {
+    for (RunObserver* o : observers_) o->TrialEnded(trial, years, why);
+  }
+  void RunStatsShown(const ModelState& m) override {
+    for (RunObserver* o : observers_) o->RunStatsShown(m);
+  }
+  void PressEnded() override {
+    for (RunObserver* o : observers_) o->PressEnded();
+  }
+  bool StopRequested() const override {
+    for (const RunObserver* o : observers_)
+      if (o->StopRequested()) return true;
+    return false;
+  }
+
+ private:
+  std::vector<RunObserver*> observers_;
+};
+
+}  // namespace lumaq
