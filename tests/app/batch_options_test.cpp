@@ -49,7 +49,41 @@ TEST(BatchOptionsTest, DoubleDashEndsTheOptions) {
   EXPECT_EQ(ParseBatchOptions({"--json", "--", "-x.lmq"}).file, "-x.lmq");
 }
 
-TEST(BatchOptionsTest, HelpNeedsNoFile) { EXPECT_TRUE(ParseBatchOptions({"--help"}).help); }
+TEST(BatchOptionsTest, HelpAndVersionNeedNoFile) {
+  EXPECT_TRUE(ParseBatchOptions({"--help"}).help);
+  EXPECT_TRUE(ParseBatchOptions({"-h"}).help);
+  EXPECT_TRUE(ParseBatchOptions({"--version"}).version);
+}
+
+TEST(BatchOptionsTest, StudyOptionsInBothForms) {
+  for (const Args& args :
+       {Args{"--trajectories", "t.csv", "--summary", "-", "--threshold", "2147483647", "--quiet",
+             "-"},
+        Args{"-", "--trajectories=t.csv", "--summary=-", "--threshold=2147483647", "--quiet"}}) {
+    SCOPED_TRACE(args[0]);
+    const BatchOptions options = ParseBatchOptions(args);
+    EXPECT_EQ(options.trajectories, "t.csv");
+    EXPECT_EQ(options.summary, "-");
+    EXPECT_EQ(options.threshold, 2147483647);
+    EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.file, "-");  // standard input
+  }
+  const BatchOptions plain = ParseBatchOptions({"a.lmq"});
+  EXPECT_FALSE(plain.trajectories || plain.summary || plain.threshold || plain.quiet);
+}
+
+// A value that starts with "-" is still the option's value, as before.
+TEST(BatchOptionsTest, ValuesMayStartWithADash) {
+  EXPECT_EQ(ParseBatchOptions({"--years", "-5", "a.lmq"}).years, "-5");
+  EXPECT_EQ(ParseBatchOptions({"--save", "--json", "a.lmq"}).save, "--json");
+}
+
+// Parsing twice starts afresh.
+TEST(BatchOptionsTest, ParsesAgainFromTheStart) {
+  EXPECT_EQ(ParseBatchOptions({"--json", "a.lmq"}).file, "a.lmq");
+  EXPECT_EQ(ParseBatchOptions({"b.lmq"}).file, "b.lmq");
+  EXPECT_FALSE(ParseBatchOptions({"b.lmq"}).json);
+}
 
 TEST(BatchOptionsTest, BadArgumentsAreUsageErrors) {
   for (const Args& args : {
@@ -68,6 +102,17 @@ TEST(BatchOptionsTest, BadArgumentsAreUsageErrors) {
            Args{"--save", "", "a.lmq"},
            Args{"--json=yes", "a.lmq"},
            Args{""},
+           Args{"--jso", "a.lmq"},  // no abbreviations
+           Args{"--s", "x", "a.lmq"},
+           Args{"--threshold", "abc", "--summary", "s", "a.lmq"},
+           Args{"--threshold", "0", "--summary", "s", "a.lmq"},
+           Args{"--threshold", "2147483648", "--summary", "s", "a.lmq"},
+           Args{"--threshold", "5", "a.lmq"},  // without a summary
+           Args{"--summary", "-", "--json", "a.lmq"},
+           Args{"--summary", "", "a.lmq"},
+           Args{"--trajectories", "-", "a.lmq"},
+           Args{"--quiet=1", "a.lmq"},
+           Args{"-q", "a.lmq"},
        }) {
     std::string joined;
     for (const std::string& arg : args) joined += "[" + arg + "]";
@@ -79,7 +124,8 @@ TEST(BatchOptionsTest, BadArgumentsAreUsageErrors) {
 TEST(BatchOptionsTest, HelpNamesEveryOption) {
   const std::string help = BatchHelp();
   for (const char* option :
-       {"--years", "--trials", "--presses", "--seed", "--save", "--json", "--help"})
+       {"--years", "--trials", "--presses", "--seed", "--save", "--json", "--trajectories",
+        "--summary", "--threshold", "--quiet", "--version", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
