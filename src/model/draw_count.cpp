@@ -1,9 +1,8 @@
 #include "model/draw_count.h"
 
-#include <system_error>
-#include <thread>
+#include <algorithm>
 
-#include "model/draw_count_lanes.h"
+#include "model/draw_count_worker.h"
 #include "model/generator_jump.h"
 
 namespace lumaq {
@@ -11,13 +10,38 @@ namespace lumaq {
 namespace {
 
 constexpr std::int32_t kPerMille = 1000;
+// The most classes a run holds: a year's deaths count 16 classes, its births 15.
+constexpr std::size_t kMaxClasses = 16;
 
-using CountLoop = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t);
-
-CountLoop ChosenLoop() {
-  static const CountLoop loop = Avx2Available() ? CountAtOrAboveAvx2 : CountAtOrAbovePortable;
-  return loop;
+// Adds to at_or_above[i] the count of class i's draws that lie at positions begin to end − 1
+// of the run (position 0 being the first draw after `seed`).
+void CountPositions(std::uint32_t seed, std::span<const ClassDraws> classes, std::uint64_t begin,
+                    std::uint64_t end, std::uint32_t* at_or_above, CountLoop loop) {
+  std::uint64_t start = 0;  // the position of the class's first draw
+  for (std::size_t i = 0; i < classes.size() && start < end; ++i) {
+    const std::uint64_t stop = start + classes[i].Draws;
+    const std::uint64_t from = std::max(start, begin);
+    const std::uint64_t to = std::min(stop, end);
+    if (classes[i].Counted && from < to)
+      at_or_above[i] +=
+          loop(JumpSeed(seed, from), static_cast<std::uint32_t>(to - from), classes[i].Threshold);
+    start = stop;
+  }
 }
+
+// The worker's share of a split run.
+struct Share {
+  std::uint32_t Seed;
+  std::span<const ClassDraws> Classes;
+  std::uint64_t End;
+  CountLoop Loop;
+  std::uint32_t AtOrAbove[kMaxClasses] = {};
+
+  static void Count(void* share) {
+    auto& s = *static_cast<Share*>(share);
+    CountPositions(s.Seed, s.Classes, 0, s.End, s.AtOrAbove, s.Loop);
+  }
+};
 
 }  // namespace
 
@@ -28,48 +52,112 @@ std::uint32_t DrawThreshold(std::int32_t per_mille) {
 
 std::uint32_t CountSeedsAtOrAbove(std::uint32_t seed, std::uint32_t draws,
                                   std::uint32_t threshold) {
-  const CountLoop loop = ChosenLoop();
-  if (draws < kSplitDraws) return loop(seed, draws, threshold);
-  // The second half starts where the first ends, found by a jump instead of the draws.
-  const std::uint32_t first_draws = draws / 2;
-  std::uint32_t first_count = 0;
-  std::thread helper;
-  try {
-    helper = std::thread([&] { first_count = loop(seed, first_draws, threshold); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the same count on this thread alone.
-    return loop(seed, draws, threshold);
+  static const CountLoop loop = LoopOf(BestCounter());
+  return loop(seed, draws, threshold);
+}
+
+std::uint32_t CountClasses(std::uint32_t seed, std::span<const ClassDraws> classes,
+                           std::span<std::uint32_t> at_or_above, const CountOptions& options) {
+  std::fill_n(at_or_above.begin(), classes.size(), 0u);
+  std::uint64_t draws = 0;
+  for (const ClassDraws& c : classes) draws += c.Draws;
+  const CountLoop loop = LoopOf(options.Counter);
+  // The worker takes the first half of the positions, this thread the second.
+  if (draws >= options.SplitFrom && draws >= 2 && classes.size() <= kMaxClasses) {
+    DrawWorker* worker = DrawWorker::Shared();
+    Share share{seed, classes, draws / 2, loop};
+    if (worker && worker->TryStart(Share::Count, &share)) {
+      CountPositions(seed, classes, share.End, draws, at_or_above.data(), loop);
+      worker->Finish();
+      for (std::size_t i = 0; i < classes.size(); ++i) at_or_above[i] += share.AtOrAbove[i];
+      return JumpSeed(seed, draws);
+    }
   }
-  const std::uint32_t second_count =
-      loop(JumpSeed(seed, first_draws), draws - first_draws, threshold);
-  helper.join();
-  return first_count + second_count;
+  CountPositions(seed, classes, 0, draws, at_or_above.data(), loop);
+  return JumpSeed(seed, draws);
+}
+
+ClassDraws SurvivorDraws(std::int32_t females, std::int32_t death_risk) {
+  if (females <= 0) return {};
+  const auto draws = static_cast<std::uint32_t>(females);
+  if (death_risk <= 0 || death_risk >= kPerMille) return {draws, false, 0};
+  return {draws, true, DrawThreshold(death_risk)};
+}
+
+std::int32_t SurvivorsOf(std::int32_t females, std::int32_t death_risk, std::uint32_t at_or_above) {
+  if (females <= 0 || death_risk >= kPerMille) return 0;
+  if (death_risk <= 0) return females;
+  return static_cast<std::int32_t>(at_or_above);
+}
+
+ClassDraws BirthDraws(std::int32_t mothers, std::int32_t birth_chance) {
+  if (mothers <= 0) return {};
+  const auto draws = static_cast<std::uint32_t>(mothers);
+  if (birth_chance <= 0 || birth_chance >= kPerMille) return {draws, false, 0};
+  return {draws, true, DrawThreshold(birth_chance)};
+}
+
+std::int32_t CalvesOf(std::int32_t mothers, std::int32_t birth_chance, std::uint32_t at_or_above) {
+  if (mothers <= 0 || birth_chance <= 0) return 0;
+  if (birth_chance >= kPerMille) return mothers;
+  return mothers - static_cast<std::int32_t>(at_or_above);
 }
 
 std::int32_t CountSurvivors(std::uint32_t& seed, std::int32_t females, std::int32_t death_risk) {
-  if (females <= 0) return 0;
-  const auto draws = static_cast<std::uint32_t>(females);
-  std::int32_t survivors = 0;
-  if (death_risk <= 0)
-    survivors = females;
-  else if (death_risk < kPerMille)
-    survivors =
-        static_cast<std::int32_t>(CountSeedsAtOrAbove(seed, draws, DrawThreshold(death_risk)));
-  seed = JumpSeed(seed, draws);
-  return survivors;
+  const ClassDraws draws[] = {SurvivorDraws(females, death_risk)};
+  std::uint32_t at_or_above[1];
+  seed = CountClasses(seed, draws, at_or_above);
+  return SurvivorsOf(females, death_risk, at_or_above[0]);
 }
 
 std::int32_t CountBirths(std::uint32_t& seed, std::int32_t mothers, std::int32_t birth_chance) {
-  if (mothers <= 0) return 0;
-  const auto draws = static_cast<std::uint32_t>(mothers);
-  std::int32_t calves = 0;
-  if (birth_chance >= kPerMille)
-    calves = mothers;
-  else if (birth_chance > 0)
-    calves = mothers - static_cast<std::int32_t>(
-                           CountSeedsAtOrAbove(seed, draws, DrawThreshold(birth_chance)));
-  seed = JumpSeed(seed, draws);
-  return calves;
+  const ClassDraws draws[] = {BirthDraws(mothers, birth_chance)};
+  std::uint32_t at_or_above[1];
+  seed = CountClasses(seed, draws, at_or_above);
+  return CalvesOf(mothers, birth_chance, at_or_above[0]);
+}
+
+bool CounterAvailable(DrawCounter counter) {
+  switch (counter) {
+    case DrawCounter::Portable:
+      return true;
+    case DrawCounter::Avx2:
+      return Avx2Available();
+    case DrawCounter::Avx512:
+      return Avx512Available();
+  }
+  return false;
+}
+
+DrawCounter BestCounter() {
+  static const DrawCounter best = Avx512Available() ? DrawCounter::Avx512
+                                  : Avx2Available() ? DrawCounter::Avx2
+                                                    : DrawCounter::Portable;
+  return best;
+}
+
+CountLoop LoopOf(DrawCounter counter) {
+  switch (counter) {
+    case DrawCounter::Avx2:
+      return CountAtOrAboveAvx2;
+    case DrawCounter::Avx512:
+      return CountAtOrAboveAvx512;
+    case DrawCounter::Portable:
+      break;
+  }
+  return CountAtOrAbovePortable;
+}
+
+const char* CounterName(DrawCounter counter) {
+  switch (counter) {
+    case DrawCounter::Avx2:
+      return "AVX2";
+    case DrawCounter::Avx512:
+      return "AVX-512";
+    case DrawCounter::Portable:
+      break;
+  }
+  return "portable";
 }
 
 }  // namespace lumaq

@@ -5,22 +5,52 @@
 // DrawThreshold(d). The survivors of a class are then the generator states at or above a
 // threshold among the next n states, and the calves those below one; the counters find them
 // many states at a time and leave the seed where n single draws would have left it.
+//
+// Where the classes' draws follow one another, as within a year's deaths or its births, the
+// place of each class in the generator's stream is known before any is counted, so a long run
+// of draws is split by position between this thread and a worker, whatever the classes.
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "model/draw_count_lanes.h"
 
 namespace lumaq {
 
-// Above this many draws a count is split in two halves, one of them on a second thread.
-inline constexpr std::uint32_t kSplitDraws = 4u << 20;
+// From this many draws in a run of classes on, half of them are counted on a second thread.
+inline constexpr std::uint64_t kSplitDraws = 1u << 17;
 
 // The least seed whose draw RandomBelow(1000) is at least `per_mille`, for 1 ≤ per_mille ≤ 999:
 // ceil(per_mille × 2^32 / 1000).
 std::uint32_t DrawThreshold(std::int32_t per_mille);
 
 // Among the `draws` generator states that follow `seed` (the seeds of the next `draws` draws),
-// the number at or above `threshold`. The seed itself is not advanced.
+// the number at or above `threshold`, counted on this thread by the best counter. The seed
+// itself is not advanced.
 std::uint32_t CountSeedsAtOrAbove(std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold);
+
+// One class's draws within a run of classes drawn one after the other.
+struct ClassDraws {
+  std::uint32_t Draws = 0;
+  // Whether to count the states at or above Threshold; a class whose outcome is certain makes
+  // its draws all the same.
+  bool Counted = false;
+  std::uint32_t Threshold = 0;
+};
+
+// How a run of classes is counted: the counter (one the processor has), and the number of
+// draws from which the run is split with the worker thread.
+struct CountOptions {
+  DrawCounter Counter = BestCounter();
+  std::uint64_t SplitFrom = kSplitDraws;
+};
+
+// The classes' draws follow one another from `seed`. Sets at_or_above[i] to the number of
+// states at or above classes[i].Threshold among class i's draws (0 for a class not counted),
+// and returns the seed after all the draws. at_or_above holds at least classes.size() counts.
+std::uint32_t CountClasses(std::uint32_t seed, std::span<const ClassDraws> classes,
+                           std::span<std::uint32_t> at_or_above, const CountOptions& options = {});
 
 // The survivors among `females` females with the per-mille `death_risk`: one draw r per female,
 // surviving when r ≥ death_risk. No draws for a count of 0 or less; a risk of 0 or less spares
@@ -30,5 +60,13 @@ std::int32_t CountSurvivors(std::uint32_t& seed, std::int32_t females, std::int3
 // The calves of `mothers` mothers with the per-mille `birth_chance`: one draw r per mother, a
 // calf when r < birth_chance. No draws for a count of 0 or less. Advances `seed` past them.
 std::int32_t CountBirths(std::uint32_t& seed, std::int32_t mothers, std::int32_t birth_chance);
+
+// The draws of the survivors and the calves of one class: its draws, whether they are
+// counted, and the threshold. Each class's result follows from its count by SurvivorsOf and
+// CalvesOf.
+ClassDraws SurvivorDraws(std::int32_t females, std::int32_t death_risk);
+ClassDraws BirthDraws(std::int32_t mothers, std::int32_t birth_chance);
+std::int32_t SurvivorsOf(std::int32_t females, std::int32_t death_risk, std::uint32_t at_or_above);
+std::int32_t CalvesOf(std::int32_t mothers, std::int32_t birth_chance, std::uint32_t at_or_above);
 
 }  // namespace lumaq

@@ -2,9 +2,11 @@
 //
 // The generator is linear congruential: each draw first sets seed = seed × 134775813 + 1
 // (mod 2^32). k draws therefore map seed to Multiplier × seed + Increment (mod 2^32) for two
-// constants that depend only on k, found by repeated squaring in O(log k) steps.
+// constants that depend only on k, found by repeated squaring in O(log k) steps, or from a
+// table of powers in four steps.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace lumaq {
@@ -12,7 +14,7 @@ namespace lumaq {
 inline constexpr std::uint32_t kGeneratorMultiplier = 134775813;  // 0x08088405
 inline constexpr std::uint32_t kGeneratorIncrement = 1;
 
-// The generator's state after one more draw.
+// The generator's state after one more draw: the step every draw makes.
 constexpr std::uint32_t NextSeed(std::uint32_t seed) {
   return seed * kGeneratorMultiplier + kGeneratorIncrement;
 }
@@ -43,9 +45,21 @@ constexpr GeneratorJump JumpOf(std::uint64_t draws) {
   return jump;
 }
 
-// The generator's state after `draws` more draws.
+// The jumps of b × 256^i draws, for each byte position i of a count and each byte value b.
+inline constexpr auto kByteJumps = [] {
+  std::array<std::array<GeneratorJump, 256>, 4> table{};
+  for (int i = 0; i < 4; ++i) {
+    const GeneratorJump unit = JumpOf(std::uint64_t{1} << (8 * i));
+    for (int b = 1; b < 256; ++b) table[i][b] = table[i][b - 1].Then(unit);
+  }
+  return table;
+}();
+
+// The generator's state after `draws` more draws: one jump per byte of the count, so that a
+// jump costs about as much as four draws.
 constexpr std::uint32_t JumpSeed(std::uint32_t seed, std::uint64_t draws) {
-  return JumpOf(draws).Apply(seed);
+  for (int i = 0; i < 4; ++i, draws >>= 8) seed = kByteJumps[i][draws & 0xFF].Apply(seed);
+  return seed;
 }
 
 }  // namespace lumaq

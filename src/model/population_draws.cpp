@@ -6,17 +6,33 @@
 
 namespace lumaq {
 
-void MortalityAndAgeing(ModelState& m) {
-  for (int a = kAgeClasses - 1; a >= 0; --a) {
-    m.Pop[a + 1] = CountSurvivors(m.GeneratorSeed, m.Pop[a], m.DeathRisk[a]);
-  }
+void MortalityAndAgeing(ModelState& m, const CountOptions& options) {
+  // Class 15 draws first, class 0 last; every class's count is read before a survivor is
+  // written, so each class moves up in place.
+  ClassDraws draws[kAgeClasses];
+  for (int a = kAgeClasses - 1; a >= 0; --a)
+    draws[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
+  std::uint32_t at_or_above[kAgeClasses];
+  m.GeneratorSeed = CountClasses(m.GeneratorSeed, draws, at_or_above, options);
+  for (int a = kAgeClasses - 1; a >= 0; --a)
+    m.Pop[a + 1] = SurvivorsOf(m.Pop[a], m.DeathRisk[a], at_or_above[kAgeClasses - 1 - a]);
 }
 
-void Births(ModelState& m) {
+void Births(ModelState& m, const CountOptions& options) {
+  constexpr int kMothers = kAgeClasses - 1;  // slots 15 down to 1
+  ClassDraws draws[kMothers];
+  for (int k = kAgeClasses - 1; k >= 1; --k)
+    draws[kAgeClasses - 1 - k] = BirthDraws(m.Pop[k], m.BirthChance[k]);
+  std::uint32_t at_or_above[kMothers];
+  m.GeneratorSeed = CountClasses(m.GeneratorSeed, draws, at_or_above, options);
   std::int64_t calves = 0;
   for (int k = kAgeClasses - 1; k >= 1; --k)
-    calves += CountBirths(m.GeneratorSeed, m.Pop[k], m.BirthChance[k]);
+    calves += CalvesOf(m.Pop[k], m.BirthChance[k], at_or_above[kAgeClasses - 1 - k]);
   m.Pop[0] = static_cast<std::int32_t>(calves);
 }
+
+void MortalityAndAgeing(ModelState& m) { MortalityAndAgeing(m, CountOptions{}); }
+
+void Births(ModelState& m) { Births(m, CountOptions{}); }
 
 }  // namespace lumaq

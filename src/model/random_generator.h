@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "model/generator_jump.h"
 #include "model/model_state.h"
 
 namespace lumaq {
@@ -19,10 +20,10 @@ std::uint32_t MillisecondsSinceMidnightUtc();
 // GeneratorSeed = clock().
 void RandomizeFromClock(ModelState& m, const Clock& clock);
 
-// Advances the seed (seed * 134775813 + 1 modulo 2^32) and returns the upper 32 bits of the
-// 64-bit unsigned product seed * n: a whole number in 0 .. n - 1 for n > 0.
+// Advances the seed (NextSeed: seed * 134775813 + 1 modulo 2^32) and returns the upper 32 bits
+// of the 64-bit unsigned product seed * n: a whole number in 0 .. n - 1 for n > 0.
 inline std::int32_t RandomBelow(std::uint32_t& seed, std::int32_t n) {
-  seed = seed * 134775813u + 1u;  // unsigned: wraps modulo 2^32
+  seed = NextSeed(seed);
   return static_cast<std::int32_t>(
       (static_cast<std::uint64_t>(seed) * static_cast<std::uint32_t>(n)) >> 32);
 }

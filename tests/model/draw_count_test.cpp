@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <ostream>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "draw_test_seed.h"
 #include "model/draw_count_lanes.h"
+#include "model/draw_count_worker.h"
 #include "model/draw_reference.h"
 
 namespace lumaq {
@@ -65,25 +71,24 @@ TEST(DrawThresholdTest, DrawAtLeastRateExactlyFromTheThresholdOnForEveryRate) {
   EXPECT_EQ(DrawAt(0xFFFFFFFFu), 999);  // no seed draws 1000: a risk of 1000 kills every female
 }
 
-struct Loop {
-  const char* name;
-  std::uint32_t (*count)(std::uint32_t, std::uint32_t, std::uint32_t);
-};
-
-void PrintTo(const Loop& loop, std::ostream* os) { *os << loop.name; }
-
-class CountLoopTest : public testing::TestWithParam<Loop> {
+// Every counter, run where the processor has it; a counter it lacks is reported as not run.
+class CountLoopTest : public testing::TestWithParam<DrawCounter> {
  protected:
   void SetUp() override {
-    if (GetParam().count == CountAtOrAboveAvx2 && !Avx2Available())
-      GTEST_SKIP() << "this processor has no AVX2";
+    if (!CounterAvailable(GetParam()))
+      GTEST_SKIP() << "the " << CounterName(GetParam())
+                   << " counter was NOT run: this processor (or build) lacks it";
+    std::printf("running the %s counter\n", CounterName(GetParam()));
+  }
+  std::uint32_t Count(std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold) const {
+    return LoopOf(GetParam())(seed, draws, threshold);
   }
 };
 
-TEST_P(CountLoopTest, EveryCountUpToSeventyAndAroundTheBlockSizes) {
+TEST_P(CountLoopTest, EveryCountUpToThreeHundredAndAroundTheBlockSizes) {
   std::vector<std::uint32_t> sizes;
-  for (std::uint32_t n = 0; n <= 70; ++n) sizes.push_back(n);
-  for (std::uint32_t n : {127u, 128u, 129u, 191u, 192u, 193u, 511u, 512u, 513u, 4095u, 100003u})
+  for (std::uint32_t n = 0; n <= 300; ++n) sizes.push_back(n);
+  for (std::uint32_t n : {383u, 384u, 385u, 511u, 512u, 513u, 1023u, 1024u, 1025u, 4095u, 100003u})
     sizes.push_back(n);
   const std::uint32_t thresholds[] = {
       0,           1,           DrawThreshold(1),   DrawThreshold(100), 0x7FFFFFFFu,
@@ -91,30 +96,47 @@ TEST_P(CountLoopTest, EveryCountUpToSeventyAndAroundTheBlockSizes) {
   for (std::uint32_t seed : {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 3141592653u})
     for (std::uint32_t threshold : thresholds)
       for (std::uint32_t n : sizes)
-        ASSERT_EQ(GetParam().count(seed, n, threshold), ReferenceAtOrAbove(seed, n, threshold))
+        ASSERT_EQ(Count(seed, n, threshold), ReferenceAtOrAbove(seed, n, threshold))
             << "seed " << seed << ", threshold " << threshold << ", " << n << " draws";
 }
 
 TEST_P(CountLoopTest, RandomSeedsCountsAndThresholds) {
-  const unsigned test_seed = 7001;
+  const unsigned test_seed = DrawTestSeed();
   SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
   std::mt19937 random(test_seed);
   for (int i = 0; i < 3000; ++i) {
     const std::uint32_t seed = random();
     const std::uint32_t threshold = random();
     const std::uint32_t n = i % 10 == 0 ? random() % 20000 : random() % 300;
-    ASSERT_EQ(GetParam().count(seed, n, threshold), ReferenceAtOrAbove(seed, n, threshold))
+    ASSERT_EQ(Count(seed, n, threshold), ReferenceAtOrAbove(seed, n, threshold))
         << "seed " << seed << ", threshold " << threshold << ", " << n << " draws";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLoops, CountLoopTest,
-                         testing::Values(Loop{"Portable", CountAtOrAbovePortable},
-                                         Loop{"Avx2", CountAtOrAboveAvx2}),
-                         [](const testing::TestParamInfo<Loop>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryCounter, CountLoopTest,
+                         testing::Values(DrawCounter::Portable, DrawCounter::Avx2,
+                                         DrawCounter::Avx512),
+                         [](const testing::TestParamInfo<DrawCounter>& info) {
+                           return std::string(info.param == DrawCounter::Portable ? "Portable"
+                                              : info.param == DrawCounter::Avx2   ? "Avx2"
+                                                                                  : "Avx512");
+                         });
 
-TEST(CountSeedsAtOrAboveTest, SplitCountsMatchTheSingleDraws) {
-  for (std::uint32_t n : {kSplitDraws - 1, kSplitDraws, kSplitDraws + 1001}) {
+TEST(CounterChoiceTest, TheBestCounterTheProcessorHasRuns) {
+  const DrawCounter best = BestCounter();
+  std::printf("the program counts with the %s counter\n", CounterName(best));
+  EXPECT_TRUE(CounterAvailable(best));
+  EXPECT_TRUE(CounterAvailable(DrawCounter::Portable));
+  if (CounterAvailable(DrawCounter::Avx512))
+    EXPECT_EQ(best, DrawCounter::Avx512);
+  else if (CounterAvailable(DrawCounter::Avx2))
+    EXPECT_EQ(best, DrawCounter::Avx2);
+  else
+    EXPECT_EQ(best, DrawCounter::Portable);
+}
+
+TEST(CountSeedsAtOrAboveTest, LargeCountsMatchTheSingleDraws) {
+  for (std::uint32_t n : {(1u << 22) - 1, (1u << 22) + 1001}) {
     SCOPED_TRACE(n);
     const std::uint32_t threshold = DrawThreshold(437);
     EXPECT_EQ(CountSeedsAtOrAbove(987654321u, n, threshold),
@@ -165,7 +187,7 @@ TEST(CountSurvivorsAndBirthsTest, CertainOutcomesStillConsumeTheDraws) {
 }
 
 TEST(CountSurvivorsAndBirthsTest, RandomClassesMatchThePerFemaleLoops) {
-  const unsigned test_seed = 424242;
+  const unsigned test_seed = DrawTestSeed();
   SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
   std::mt19937 random(test_seed);
   std::uniform_int_distribution<std::int32_t> small_count(0, 70);
@@ -191,6 +213,110 @@ TEST(CountSurvivorsAndBirthsTest, RandomClassesMatchThePerFemaleLoops) {
 
 TEST(CountSurvivorsAndBirthsTest, ClassLargeEnoughToSplitMatchesThePerFemaleLoops) {
   ExpectSameAsReference(123u, static_cast<std::int32_t>(kSplitDraws + 77), 103);
+}
+
+// Runs of classes drawn one after the other, counted by every counter the processor has, on
+// this thread alone and split by position with the worker at many points (inside classes, on
+// their borders, in empty and uncounted classes): the counts of the per-class reference loops
+// and the seed after all the draws.
+TEST(CountClassesTest, EverySplitOfRandomRunsMatchesTheReference) {
+  if (DrawWorker::Shared() == nullptr)
+    std::printf("the split was NOT run with the worker: this process has one processor\n");
+  const unsigned test_seed = DrawTestSeed();
+  SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
+  std::mt19937 random(test_seed);
+  for (DrawCounter counter : {DrawCounter::Portable, DrawCounter::Avx2, DrawCounter::Avx512}) {
+    if (!CounterAvailable(counter)) {
+      std::printf("the %s counter was NOT run: this processor lacks it\n", CounterName(counter));
+      continue;
+    }
+    SCOPED_TRACE(CounterName(counter));
+    for (int run = 0; run < 300; ++run) {
+      SCOPED_TRACE(testing::Message() << "run " << run);
+      std::vector<ClassDraws> classes(1 + random() % 16);
+      for (ClassDraws& c : classes) {
+        const unsigned kind = random() % 8;
+        c.Draws = kind == 0 ? 0 : kind < 4 ? random() % 40 : kind < 7 ? random() % 3000 : 20000;
+        c.Counted = random() % 5 != 0;
+        c.Threshold = c.Counted ? static_cast<std::uint32_t>(random()) : 0;
+      }
+      std::uint64_t draws = 0;
+      for (const ClassDraws& c : classes) draws += c.Draws;
+      const std::uint32_t seed = random();
+      std::vector<std::uint32_t> expected;
+      std::uint32_t expected_seed = seed;
+      for (const ClassDraws& c : classes) {
+        expected.push_back(c.Counted ? ReferenceAtOrAbove(expected_seed, c.Draws, c.Threshold) : 0);
+        for (std::uint32_t i = 0; i < c.Draws; ++i) reference::Draw(expected_seed);
+      }
+      const std::uint64_t never = ~std::uint64_t{0};
+      for (std::uint64_t split_from :
+           {never, std::uint64_t{0}, draws, draws + 1, std::uint64_t{random() % (draws + 2)}}) {
+        SCOPED_TRACE(testing::Message() << "split from " << split_from << " of " << draws);
+        std::vector<std::uint32_t> counts(classes.size(), 12345u);  // overwritten
+        EXPECT_EQ(CountClasses(seed, classes, counts, {counter, split_from}), expected_seed);
+        EXPECT_EQ(counts, expected);
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST(DrawWorkerTest, RunsTheTaskOnAnotherThreadAndServesOneCallerAtATime) {
+  DrawWorker* worker = DrawWorker::Shared();
+  if (worker == nullptr) {
+    std::printf("the worker was NOT tested: this process has one processor\n");
+    GTEST_SKIP() << "no worker on one processor";
+  }
+  struct Task {
+    std::thread::id ran_on;
+    int runs = 0;
+    static void Run(void* task) {
+      auto& t = *static_cast<Task*>(task);
+      t.ran_on = std::this_thread::get_id();
+      ++t.runs;
+    }
+  };
+  for (int i = 0; i < 100; ++i) {
+    Task task;
+    ASSERT_TRUE(worker->TryStart(Task::Run, &task));
+    Task other;
+    EXPECT_FALSE(worker->TryStart(Task::Run, &other)) << "the worker is taken";
+    worker->Finish();
+    EXPECT_EQ(task.runs, 1);
+    EXPECT_NE(task.ran_on, std::this_thread::get_id());
+    EXPECT_EQ(other.runs, 0);
+  }
+}
+
+// Counts from several threads at once: those that find the worker taken count alone, with the
+// same results.
+TEST(DrawWorkerTest, ConcurrentCallersGetTheReferenceCounts) {
+  const ClassDraws classes[] = {{70000, true, DrawThreshold(100)},
+                                {0, false, 0},
+                                {50001, true, DrawThreshold(750)},
+                                {9, false, 0}};
+  std::uint32_t expected[4];
+  std::uint32_t expected_seed = 77u;
+  for (int i = 0; i < 4; ++i) {
+    expected[i] = classes[i].Counted
+                      ? ReferenceAtOrAbove(expected_seed, classes[i].Draws, classes[i].Threshold)
+                      : 0;
+    for (std::uint32_t d = 0; d < classes[i].Draws; ++d) reference::Draw(expected_seed);
+  }
+  std::vector<std::thread> callers;
+  int failures[4] = {};
+  for (int t = 0; t < 4; ++t)
+    callers.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) {
+        std::uint32_t counts[4];
+        if (CountClasses(77u, classes, counts, {BestCounter(), 2}) != expected_seed ||
+            !std::equal(counts, counts + 4, expected))
+          ++failures[t];
+      }
+    });
+  for (std::thread& caller : callers) caller.join();
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
 }
 
 }  // namespace

@@ -61,5 +61,37 @@ TEST(GeneratorJumpTest, JumpsComposeAcrossRandomCounts) {
   }
 }
 
+// The jump by table against the jump by repeated squaring, at the borders of the table's bytes
+// (where one byte wraps into the next) and across the whole 32-bit range.
+TEST(GeneratorJumpTest, TableJumpsMatchRepeatedSquaringAtEveryByteBorder) {
+  std::uint64_t counts[] = {0,
+                            1,
+                            255,
+                            256,
+                            257,
+                            65535,
+                            65536,
+                            65537,
+                            0xFFFFFF,
+                            0x1000000,
+                            0x1000001,
+                            0x7FFFFFFF,
+                            0x80000000,
+                            0xFFFFFFFF,
+                            0x100000000,
+                            0x1FFFFFFFF,
+                            0x0123456789ABCDEF};
+  for (std::uint64_t k : counts)
+    for (std::uint32_t seed : {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 2718281828u}) {
+      SCOPED_TRACE(testing::Message() << k << " draws from " << seed);
+      EXPECT_EQ(JumpSeed(seed, k), JumpOf(k).Apply(seed));
+    }
+  // Squaring itself, checked against single draws over a count that sets all four bytes.
+  std::uint32_t seed = 99;
+  for (std::uint32_t i = 0; i < 0x01010101u; ++i) seed = NextSeed(seed);
+  EXPECT_EQ(JumpOf(0x01010101u).Apply(99), seed);
+  EXPECT_EQ(JumpSeed(99, 0x01010101u), seed);
+}
+
 }  // namespace
 }  // namespace lumaq

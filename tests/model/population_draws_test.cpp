@@ -4,12 +4,16 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
 #include "draw_reference.h"
+#include "draw_test_seed.h"
 #include "model/draw_count.h"
+#include "model/draw_count_worker.h"
 #include "model/memory_surface.h"
 #include "model/yearly_step.h"
 
@@ -76,12 +80,40 @@ void ExpectSameState(const ModelState& fast, const ModelState& slow) {
             std::bit_cast<std::uint32_t>(slow.GrowthSumSq));
 }
 
+// The counter and split the years of CountedYearTest draw with.
+CountOptions counted_options;
+void CountedMortalityAndAgeing(ModelState& m) { MortalityAndAgeing(m, counted_options); }
+void CountedBirths(ModelState& m) { Births(m, counted_options); }
+
+struct Counting {
+  DrawCounter counter;
+  std::uint64_t split_from;
+  const char* name;
+};
+
+void PrintTo(const Counting& c, std::ostream* os) { *os << c.name; }
+
+class CountedYearTest : public testing::TestWithParam<Counting> {
+ protected:
+  void SetUp() override {
+    if (!CounterAvailable(GetParam().counter))
+      GTEST_SKIP() << "the " << CounterName(GetParam().counter)
+                   << " counter was NOT run: this processor (or build) lacks it";
+    if (GetParam().split_from < kSplitDraws && DrawWorker::Shared() == nullptr)
+      std::printf("the split runs on this thread alone: this process has one processor\n");
+    std::printf("running the %s counter, split from %llu draws\n", CounterName(GetParam().counter),
+                static_cast<unsigned long long>(GetParam().split_from));
+    counted_options = {GetParam().counter, GetParam().split_from};
+  }
+};
+
 // Whole years through the counted draws and through the per-female loops, from the same random
 // tables: the same populations, totals, seeds, sums and texts after every year.
-TEST(PopulationDrawsTest, RandomTablesGiveTheSameYearsAsThePerFemaleLoops) {
-  const unsigned test_seed = 31415;
+TEST_P(CountedYearTest, RandomTablesGiveTheSameYearsAsThePerFemaleLoops) {
+  const unsigned test_seed = DrawTestSeed();
   SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
   std::mt19937 random(test_seed);
+  const YearDraws counted{CountedMortalityAndAgeing, CountedBirths};
   for (int table = 0; table < 400; ++table) {
     SCOPED_TRACE(testing::Message() << "table " << table);
     ModelState fast = RandomState(random);
@@ -90,7 +122,7 @@ TEST(PopulationDrawsTest, RandomTablesGiveTheSameYearsAsThePerFemaleLoops) {
     MemorySurface slow_ui;
     for (int year = 1; year <= 5; ++year) {
       SCOPED_TRACE(testing::Message() << "year " << year);
-      const std::string fast_outcome = RunYear(fast, fast_ui, nullptr);
+      const std::string fast_outcome = RunYear(fast, fast_ui, &counted);
       const std::string slow_outcome = RunYear(slow, slow_ui, &kReferenceDraws);
       ASSERT_EQ(fast_outcome, slow_outcome);
       ExpectSameState(fast, slow);
@@ -104,10 +136,43 @@ TEST(PopulationDrawsTest, RandomTablesGiveTheSameYearsAsThePerFemaleLoops) {
   }
 }
 
+// Never split, split at every size, split at a size the random tables' years cross, and as the
+// program counts.
+INSTANTIATE_TEST_SUITE_P(
+    EveryCounterAndSplit, CountedYearTest,
+    testing::Values(Counting{DrawCounter::Portable, ~std::uint64_t{0}, "Portable"},
+                    Counting{DrawCounter::Portable, 2, "PortableSplit"},
+                    Counting{DrawCounter::Avx2, ~std::uint64_t{0}, "Avx2"},
+                    Counting{DrawCounter::Avx2, 2, "Avx2Split"},
+                    Counting{DrawCounter::Avx512, ~std::uint64_t{0}, "Avx512"},
+                    Counting{DrawCounter::Avx512, 2, "Avx512Split"},
+                    Counting{DrawCounter::Avx512, 30000, "Avx512SplitFrom30000"},
+                    Counting{BestCounter(), kSplitDraws, "AsShipped"}),
+    [](const testing::TestParamInfo<Counting>& info) { return std::string(info.param.name); });
+
+// The program's own year, without options, as the window runs it.
+TEST(PopulationDrawsTest, TheShippedYearGivesTheSameYearsAsThePerFemaleLoops) {
+  const unsigned test_seed = DrawTestSeed();
+  SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
+  std::mt19937 random(test_seed);
+  for (int table = 0; table < 100; ++table) {
+    SCOPED_TRACE(testing::Message() << "table " << table);
+    ModelState fast = RandomState(random);
+    ModelState slow = fast;
+    MemorySurface ui;
+    for (int year = 1; year <= 3; ++year) {
+      const std::string fast_outcome = RunYear(fast, ui, nullptr);
+      ASSERT_EQ(fast_outcome, RunYear(slow, ui, &kReferenceDraws));
+      ExpectSameState(fast, slow);
+      if (HasFailure() || fast_outcome != "goes on") break;
+    }
+  }
+}
+
 TEST(PopulationDrawsTest, AClassLargeEnoughToSplitGivesTheSameYear) {
   ModelState fast;
   fast.Year = 1;
-  fast.Pop[6] = static_cast<std::int32_t>(kSplitDraws) + 5;
+  fast.Pop[6] = (1 << 22) + 5;  // more than 1,000,000 survive
   fast.Pop[7] = 100;
   fast.DeathRisk = {0, 0, 0, 0, 0, 0, 137, 500, 0, 0, 0, 0, 0, 0, 0, 1000};
   fast.BirthChance[7] = 301;
@@ -121,7 +186,7 @@ TEST(PopulationDrawsTest, AClassLargeEnoughToSplitGivesTheSameYear) {
 }
 
 TEST(PopulationDrawsTest, EachLoopLeavesTheSameStateAsItsReference) {
-  const unsigned test_seed = 2718;
+  const unsigned test_seed = DrawTestSeed();
   SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
   std::mt19937 random(test_seed);
   for (int table = 0; table < 200; ++table) {
