@@ -1,9 +1,15 @@
 // The parameter tables the benchmarks start from, entered through the table as a user would.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <array>
 #include <cstdint>
+#include <string>
+#include <thread>
 
+#include "model/draw_count.h"
+#include "model/draw_count_worker.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/number_text.h"
@@ -30,6 +36,13 @@ inline std::array<std::int32_t, kAgeClasses> EvenClasses(std::int32_t total) {
   for (int a = 0; a < kAgeClasses; ++a)
     females[a] = total / kAgeClasses + (a >= kAgeClasses - total % kAgeClasses ? 1 : 0);
   return females;
+}
+
+// Labels the benchmark with the counter the program chose and the processors it may use.
+inline void LabelCounter(benchmark::State& state) {
+  state.SetLabel(std::string(CounterName(BestCounter())) + " counter, " +
+                 (DrawWorker::Shared() ? "2 threads" : "1 thread") + " on " +
+                 std::to_string(std::thread::hardware_concurrency()) + " cores");
 }
 
 }  // namespace lumaq::bench

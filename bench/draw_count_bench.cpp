@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bench_table.h"
 #include "draw_reference.h"
 #include "model/draw_count.h"
 #include "model/draw_count_lanes.h"
@@ -20,24 +21,41 @@ void BM_ClassReference(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassReference)->Arg(64)->Arg(1 << 20);
 
+// As the program counts a class: the best counter, split from kSplitDraws on.
 void BM_ClassFast(benchmark::State& state) {
   const auto females = static_cast<std::int32_t>(state.range(0));
   std::uint32_t seed = 12345;
+  bench::LabelCounter(state);
   for (auto _ : state) benchmark::DoNotOptimize(CountSurvivors(seed, females, kRisk));
   state.SetItemsProcessed(state.iterations() * females);
 }
-// 1 << 24 is above the size that splits a class over two threads.
-BENCHMARK(BM_ClassFast)->Arg(64)->Arg(4096)->Arg(1 << 20)->Arg(1 << 24)->UseRealTime();
+BENCHMARK(BM_ClassFast)
+    ->Arg(64)
+    ->Arg(4096)
+    ->Arg(1 << 20)
+    ->Arg(1 << 24)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
-void BM_ClassPortable(benchmark::State& state) {
-  const auto draws = static_cast<std::uint32_t>(state.range(0));
+// Each counter the processor has, on one thread.
+void BM_ClassCounter(benchmark::State& state) {
+  const auto counter = static_cast<DrawCounter>(state.range(0));
+  if (!CounterAvailable(counter)) {
+    state.SkipWithError("this processor lacks the counter");
+    return;
+  }
+  state.SetLabel(CounterName(counter));
+  const CountLoop loop = LoopOf(counter);
+  const auto draws = static_cast<std::uint32_t>(state.range(1));
   const std::uint32_t threshold = DrawThreshold(kRisk);
   std::uint32_t seed = 12345;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(seed = CountAtOrAbovePortable(seed, draws, threshold));
+  for (auto _ : state) benchmark::DoNotOptimize(seed = loop(seed, draws, threshold));
   state.SetItemsProcessed(state.iterations() * draws);
 }
-BENCHMARK(BM_ClassPortable)->Arg(1 << 20);
+BENCHMARK(BM_ClassCounter)
+    ->ArgsProduct({{static_cast<int>(DrawCounter::Portable), static_cast<int>(DrawCounter::Avx2),
+                    static_cast<int>(DrawCounter::Avx512)},
+                   {4096, 1 << 20}});
 
 }  // namespace
 }  // namespace lumaq

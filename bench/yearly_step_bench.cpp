@@ -1,6 +1,7 @@
 // One simulated year of 1,000,000 females (10 % deaths, 25 % births), with the per-female loops
-// and with the counted draws: draws per second (items processed). The two use the same table,
-// in the same run, so their ratio is the speed-up of the step.
+// and with the counted draws. The two run the same year from the same table in the same run, so
+// the ratio of their times is the speed-up of the step. (A rate in draws per second would count
+// the oldest class's draws, which the counted step rightly jumps over, as work done.)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,32 +16,54 @@ namespace {
 
 constexpr std::int32_t kFemales = 1'000'000;
 
-// Runs the year from the same start population at every iteration and counts its draws: one
-// per female of a class with a positive count, then one per survivor in slots 1 to 15.
+// Runs the year from the same start population and seed at every iteration.
 void RunYears(benchmark::State& state, const YearDraws& draws) {
   ModelState m;
   MemorySurface ui;
   bench::StartFromTable(m, ui, bench::EvenClasses(kFemales));
-  m.GeneratorSeed = 12345;
-  std::int64_t total_draws = 0;
+  bench::LabelCounter(state);
   for (auto _ : state) {
     RestoreStartPop(m, ui);
-    for (int a = 0; a < kAgeClasses; ++a) total_draws += m.Pop[a] > 0 ? m.Pop[a] : 0;
+    m.GeneratorSeed = 12345;
     benchmark::DoNotOptimize(YearlyStep(m, ui, draws));
-    for (int k = 1; k < kAgeClasses; ++k) total_draws += m.Pop[k];
   }
-  state.SetItemsProcessed(total_draws);
 }
 
 void BM_YearReference(benchmark::State& state) {
   RunYears(state, YearDraws{reference::MortalityAndAgeing, reference::Births});
 }
-BENCHMARK(BM_YearReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearReference)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_YearFast(benchmark::State& state) {
   RunYears(state, YearDraws{MortalityAndAgeing, Births});
 }
-BENCHMARK(BM_YearFast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearFast)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The same year on this thread alone and split from a given number of draws on: the size
+// from which splitting pays (kSplitDraws) is read from these.
+CountOptions split_options;
+void SplitMortality(ModelState& m) { MortalityAndAgeing(m, split_options); }
+void SplitBirths(ModelState& m) { Births(m, split_options); }
+
+void BM_YearSplitFrom(benchmark::State& state) {
+  split_options = {BestCounter(), static_cast<std::uint64_t>(state.range(0))};
+  ModelState m;
+  MemorySurface ui;
+  bench::StartFromTable(m, ui, bench::EvenClasses(static_cast<std::int32_t>(state.range(1))));
+  bench::LabelCounter(state);
+  for (auto _ : state) {
+    RestoreStartPop(m, ui);
+    m.GeneratorSeed = 12345;
+    benchmark::DoNotOptimize(YearlyStep(m, ui, YearDraws{SplitMortality, SplitBirths}));
+  }
+}
+// Never split, and always split, for years of 16,000 to 1,000,000 females.
+BENCHMARK(BM_YearSplitFrom)
+    ->ArgNames({"split_from", "females"})
+    ->ArgsProduct({{1ll << 40, 2}, {16000, 32000, 64000, 128000, 256000, 1000000}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace lumaq

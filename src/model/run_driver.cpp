@@ -22,9 +22,9 @@ namespace {
 // Runs the years of one trial and tells the observer of each; returns why the trial stopped
 // and, in `years_run`, after how many years.
 TrialEnd RunYears(ModelState& m, WindowSurface& ui, std::int32_t trial, RunObserver* observer,
-                  std::int32_t& years_run) {
+                  const YearDraws* draws, std::int32_t& years_run) {
   for (std::int64_t year = 1; year <= m.Years; ++year) {
-    const bool ended = YearlyStep(m, ui);
+    const bool ended = draws ? YearlyStep(m, ui, *draws) : YearlyStep(m, ui);
     years_run = static_cast<std::int32_t>(year);
     if (observer) observer->YearEnded(trial, years_run, m);
     if (ended) return m.NewTotal == 0 ? TrialEnd::Extinct : TrialEnd::PassedCap;
@@ -34,7 +34,8 @@ TrialEnd RunYears(ModelState& m, WindowSurface& ui, std::int32_t trial, RunObser
 
 }  // namespace
 
-void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver* observer) {
+void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver* observer,
+               const YearDraws* draws) {
   RandomizeFromClock(m, clock);
   // Until the first trial ends the bar shows the previous run's last position.
   ui.SetProgressMaximum(m.Trials);
@@ -52,7 +53,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
     const auto trial = static_cast<std::int32_t>(t);
     if (observer) observer->TrialStarted(trial, m);
     std::int32_t years_run = 0;
-    const TrialEnd why = RunYears(m, ui, trial, observer, years_run);
+    const TrialEnd why = RunYears(m, ui, trial, observer, draws, years_run);
     if (observer) observer->TrialEnded(trial, years_run, why);
     WritePopulation(m, ui);
     ui.SetText(Control::OldPopBox, FormatInteger(m.OldTotal));
@@ -80,7 +81,8 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
   if (observer) observer->PressEnded();
 }
 
-void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver* observer) {
+void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver* observer,
+                   const YearDraws* draws) {
   ReadTrials(m, ui);
   m.Extinctions = 0;
   if (m.Trials < 2) {
@@ -94,7 +96,7 @@ void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock, RunObse
   if (m.Years <= 0) return;
   ui.SetText(Control::StartBtn, "RUNNING");
   try {
-    RunTrials(m, ui, clock, observer);
+    RunTrials(m, ui, clock, observer, draws);
   } catch (...) {
     // Nothing runs any more: the window must not go on claiming a run.
     ui.SetText(Control::StartBtn, "Run");

@@ -10,6 +10,7 @@
 #include "model/random_generator.h"
 #include "model/run_observer.h"
 #include "model/window_surface.h"
+#include "model/yearly_step.h"
 
 namespace lumaq {
 
@@ -22,17 +23,19 @@ void ReadYears(ModelState& m, WindowSurface& ui);
 // then runs the trials and shows their results. Years must be above 0.
 // Throws EPropertyError for a negative number of trials (before anything is simulated), and
 // whatever a year or a display raises. The observer, when given, is told of the press, each
-// trial's start and end and every year; it changes nothing of the run.
+// trial's start and end and every year; it changes nothing of the run. Each year draws with
+// `draws` when given (the benchmarks hand in the per-female loops), as the program does
+// otherwise.
 void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock,
-               RunObserver* observer = nullptr);
+               RunObserver* observer = nullptr, const YearDraws* draws = nullptr);
 
 // The Run button's handler: reads the trials, clears Extinctions, sets the save-start flag
 // (and clears the sums) for two or more trials, reads the years and, when they are above 0,
 // runs with the caption "RUNNING". A run that fails puts back the caption "Run" and hides the
 // progress bar before the failure goes on to the error box.
-// The observer is handed on to RunTrials.
+// The observer and the draws are handed on to RunTrials.
 void StartBtnClick(ModelState& m, WindowSurface& ui,
                    const Clock& clock = MillisecondsSinceMidnightUtc,
-                   RunObserver* observer = nullptr);
+                   RunObserver* observer = nullptr, const YearDraws* draws = nullptr);
 
 }  // namespace lumaq

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "draw_reference.h"
 #include "model/extended.h"
 #include "model/failure_text.h"
 #include "model/reset.h"
 #include "model/window_surface.h"
+#include "model/yearly_step.h"
 #include "test_table.h"
 
 namespace lumaq {
@@ -196,6 +198,38 @@ TEST(RunDriverTest, SeveralTrialsRestoreTheStartPopulation) {
       "position 2",         "position 3", "repaint ExtinctionsBox", "StartBtn=Run",
       "ProgressBar1 hidden"};
   EXPECT_EQ(ui.events, kEvents);
+}
+
+// The same press with the per-female loops handed in, as the benchmarks make it: each year
+// draws with them, and the run shows what the program's own draws show.
+int per_female_years = 0;
+void PerFemaleMortality(ModelState& m) {
+  ++per_female_years;
+  reference::MortalityAndAgeing(m);
+}
+
+TEST(RunDriverTest, DrawsHandedInRunEveryYearWithTheSameResults) {
+  ModelState m;
+  RecordingSurface ui;
+  StartWithTable(m, ui, kTable);
+  ui.SetText(Control::Runsbox, "10");
+  ui.SetText(Control::NofTrialsBox, "3");
+  ModelState own = m;
+  RecordingSurface own_ui = ui;
+  const YearDraws per_female{PerFemaleMortality, reference::Births};
+  per_female_years = 0;
+
+  StartBtnClick(m, ui, FixedSeeds({777}), nullptr, &per_female);
+  StartBtnClick(own, own_ui, FixedSeeds({777}));
+
+  EXPECT_EQ(per_female_years, 30);
+  EXPECT_EQ(ui.events, own_ui.events);
+  EXPECT_EQ(PopulationRow(ui), PopulationRow(own_ui));
+  for (Control box : {Control::OldPopBox, Control::NewPopBox, Control::YearGrowthBox,
+                      Control::MeanAnnGrowthBox, Control::Varbox, Control::BCfracLabel})
+    EXPECT_EQ(ui.Text(box), own_ui.Text(box)) << ControlName(box);
+  EXPECT_EQ(m.GeneratorSeed, 401681767u);
+  EXPECT_EQ(own.GeneratorSeed, 401681767u);
 }
 
 // simulation_reference.py (dwindling), seed 1: the first and third trials die out; their
