@@ -5,7 +5,8 @@ Plain Python (zlib only): each shape is a set of ellipses, sampled 4 x 4 times p
 edges come out smooth in grey. Run from the repository root:
     python3 tools/make_images.py
 It rewrites src/ui/images/selkarn.png (86 x 40, grey, on white) and src/ui/images/lumaq.png
-(32 x 32, 16 colours).
+(32 x 32, 16 colours), and the icon for desktops under src/app/desktop/icons/hicolor/: the same
+32 x 32 picture, the drawing at 16, 48, 64, 128 and 256 pixels in full colour, and as SVG.
 """
 import math
 import struct
@@ -60,22 +61,22 @@ LAYERS = [  # painted in order: (shape, grey level 0..255)
 ]
 
 
-def render(width, height, scale, background):
+def render(width, height, scale, background, sub=SUB):
     img = []
     for py in range(height):
         row = []
         for px in range(width):
             total = 0.0
-            for sy in range(SUB):
-                for sx in range(SUB):
-                    x = (px + (sx + 0.5) / SUB) / scale
-                    y = (py + (sy + 0.5) / SUB) / scale
+            for sy in range(sub):
+                for sx in range(sub):
+                    x = (px + (sx + 0.5) / sub) / scale
+                    y = (py + (sy + 0.5) / sub) / scale
                     grey = background
                     for shape, level in LAYERS:
                         if shape(x, y):
                             grey = level
                     total += grey
-            row.append(total / (SUB * SUB))
+            row.append(total / (sub * sub))
         img.append(row)
     return img
 
@@ -129,11 +130,88 @@ def icon(path):
     png(path, size, size, 3, 4, packed, palette)
 
 
+# The icon's layout, in units of its 32 x 32 original: a one-pixel frame, the drawing 30/80 of
+# the picture's size, moved one unit right and seven down.
+FRAME_BLUE = (70, 120, 190)
+ICON_SCALE = 30 / 80.0
+ICON_SHIFT = (1, 7)
+
+
+def icon_rgb(path, size):
+    """The icon drawn at size x size pixels in full colour, its frame scaled with it."""
+    unit = size / 32.0
+    frame = max(1, round(unit))
+    img = render(size, size, ICON_SCALE * unit, 255, sub=SUB if size <= 64 else 2)
+    dx, dy = round(ICON_SHIFT[0] * unit), round(ICON_SHIFT[1] * unit)
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            if px < frame or py < frame or px >= size - frame or py >= size - frame:
+                row.extend(FRAME_BLUE)
+                continue
+            sx, sy = px - dx, py - dy
+            v = img[sy][sx] if 0 <= sy < size and 0 <= sx < size else 255.0
+            g = int(round(v))
+            row.extend((g, g, g))
+        rows.append(row)
+    png(path, size, size, 2, 8, rows)
+
+
+def svg_ellipse(cx, cy, rx, ry, angle, fill):
+    turn = f' transform="rotate({angle:g} {cx:g} {cy:g})"' if angle else ""
+    return f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}"{turn} fill="{fill}"/>'
+
+
+def animal_svg(shrink, fill):
+    k = shrink
+    parts = [(42, 25, 28 - k, 10.5 - k, 0), (60, 20, 11 - k, 9 - k, -25), (71, 14.5, 8.5 - k, 7 - k, 0),
+             (78.5, 16.5, 4.5 - k, 3.2 - k, 15), (14, 27, 7 - k, 3.2 - k, 35),
+             (13, 32, 7 - k, 3 - k, -20), (52, 33, 7.5 - k, 2.6 - k, 25)]
+    return "".join(svg_ellipse(*p, fill) for p in parts)
+
+
+def icon_svg(path):
+    """The same drawing as vector shapes: the layers of LAYERS in the same order."""
+    grey = lambda level: f"#{level:02x}{level:02x}{level:02x}"
+    blue = "#%02x%02x%02x" % FRAME_BLUE
+    body = [
+        animal_svg(0.0, grey(60)),
+        animal_svg(1.3, grey(128)),
+        f'<g clip-path="url(#coat)">{svg_ellipse(44, 32, 25, 5.5, 0, grey(178))}'
+        f'{svg_ellipse(40, 17, 20, 3.5, -4, grey(105))}</g>',
+        svg_ellipse(52, 33, 7.5, 2.6, 25, grey(60)),
+        svg_ellipse(52, 33, 6.2, 1.5, 25, grey(110)),
+        svg_ellipse(72.5, 13, 1.4, 1.4, 0, grey(20)),
+        svg_ellipse(82.2, 15.3, 1.2, 1.0, 0, grey(30)),
+    ]
+    text = (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">\n'
+        '<title>Lumaq</title>\n'
+        f'<defs><clipPath id="coat">{animal_svg(1.3, "#000")}</clipPath></defs>\n'
+        f'<rect x="0.5" y="0.5" width="31" height="31" fill="#fff" stroke="{blue}"/>\n'
+        f'<g transform="translate({ICON_SHIFT[0]} {ICON_SHIFT[1]}) scale({ICON_SCALE:g})">\n'
+        + "\n".join(body) + "\n</g>\n</svg>\n")
+    Path(path).write_text(text)
+
+
 def main():
-    out = Path(__file__).resolve().parent.parent / "src" / "ui" / "images"
+    root = Path(__file__).resolve().parent.parent
+    out = root / "src" / "ui" / "images"
     out.mkdir(parents=True, exist_ok=True)
     picture(out / "selkarn.png")
     icon(out / "lumaq.png")
+    hicolor = root / "src" / "app" / "desktop" / "icons" / "hicolor"
+    for size in (16, 32, 48, 64, 128, 256):
+        folder = hicolor / f"{size}x{size}" / "apps"
+        folder.mkdir(parents=True, exist_ok=True)
+        if size == 32:
+            icon(folder / "lumaq.png")
+        else:
+            icon_rgb(folder / "lumaq.png", size)
+    folder = hicolor / "scalable" / "apps"
+    folder.mkdir(parents=True, exist_ok=True)
+    icon_svg(folder / "lumaq.svg")
 
 
 if __name__ == "__main__":

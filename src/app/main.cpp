@@ -1,17 +1,51 @@
-// The program entry: the floating-point environment, the decimal separator of the user's
-// locale, the application with its catch-all, the main window (which fills the table and
-// resets the model as it is created), then the notes window, hidden, then the event loop.
-#include <clocale>  // setlocale
+// The program entry: --help and --version answered without a window; then the floating-point
+// environment, the decimal separator of the user's locale, the application with its catch-all,
+// the main window (which fills the table and resets the model as it is created), the notes
+// window, hidden, the parameter file given on the command line, and the event loop.
+#include <QFile>
 
+#include <clocale>  // setlocale
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/lumaq_options.h"
 #include "model/extended.h"
 #include "model/number_text.h"
 #include "ui/lumaq_application.h"
 #include "ui/main_window.h"
 #include "ui/notes_window.h"
 
+namespace {
+
+int Print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  return std::fflush(stream) == 0 ? 0 : 1;
+}
+
+lumaq::LumaqCommand ParseArguments(int argc, char* argv[]) {
+  return lumaq::ParseLumaqArguments(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  using Action = lumaq::LumaqCommand::Action;
+  // Before the application object, so that these work without a display; Qt's own options
+  // are still in argv here, and a usage error waits until Qt has taken them out.
+  const lumaq::LumaqCommand early = ParseArguments(argc, argv);
+  if (early.action == Action::kHelp) return Print(stdout, lumaq::LumaqHelp());
+  if (early.action == Action::kVersion) return Print(stdout, lumaq::LumaqVersion());
+
   lumaq::InitFloatingPoint();
   lumaq::LumaqApplication app(argc, argv);
+  const lumaq::LumaqCommand command = ParseArguments(argc, argv);
+  if (command.action == Action::kHelp) return Print(stdout, lumaq::LumaqHelp());
+  if (command.action == Action::kVersion) return Print(stdout, lumaq::LumaqVersion());
+  if (command.action == Action::kUsageError) {
+    Print(stderr, "lumaq: " + command.error + "\n" + lumaq::LumaqUsage());
+    return 2;
+  }
   // The application sets the C library's locale from the environment; the number texts only
   // take the decimal separator from it.
   lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
@@ -20,5 +54,6 @@ int main(int argc, char* argv[]) {
   lumaq::TAboutForm about_form;
   mf.SetNotesWindow(&about_form);
   mf.show();
+  if (!command.file.empty()) mf.LoadFile(QFile::decodeName(command.file.c_str()));
   return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +266,17 @@ void TMf::WireEvents() {
 
 void TMf::SetNotesWindow(TAboutForm* notes) { notes_ = notes; }
 
+void TMf::LoadFile(const QString& path) {
+  // Like a press, the focus change comes first, and a failure in it ends the command.
+  const int failures = FailuresShown();
+  LoadBtn->setFocus(Qt::OtherFocusReason);
+  if (FailuresShown() != failures) return;
+  open_file_name_ = QFileInfo(path).absoluteFilePath();
+  open_name_confirmed_ = true;
+  RunHandler([this] { LoadBtnClick(); });
+  open_name_confirmed_ = false;
+}
+
 void TMf::SetFileDialogRunner(FileDialogRunner runner) { dialog_runner_ = std::move(runner); }
 
 void TMf::SetClock(Clock clock) {
@@ -478,6 +490,10 @@ void TMf::Repaint(Control control) {
 
 bool TMf::RunDialog(FileDialog dialog) {
   QString& name = dialog == FileDialog::OpenLumaqFileDialog ? open_file_name_ : save_file_name_;
+  if (dialog == FileDialog::OpenLumaqFileDialog && open_name_confirmed_) {
+    open_name_confirmed_ = false;
+    return true;
+  }
   const std::optional<QString> chosen =
       dialog_runner_ ? dialog_runner_(dialog, name) : RunLumaqFileDialog(this, dialog, name);
   if (!chosen) return false;

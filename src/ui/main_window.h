@@ -46,6 +46,11 @@ class TMf : public QWidget, public WindowSurface {
   // The notes window that the Notes button shows (created after this window).
   void SetNotesWindow(TAboutForm* notes);
 
+  // Loads the file as a press of "Load values" that confirms it in the open dialog would (the
+  // program's FILE argument): the focus moves to the button, the open dialog keeps the file's
+  // full path, and a failure shows in the error box.
+  void LoadFile(const QString& path);
+
   // Replaces the file dialogs, for tests; an empty runner restores the platform's dialogs.
   void SetFileDialogRunner(FileDialogRunner runner);
 
@@ -147,6 +152,7 @@ class TMf : public QWidget, public WindowSurface {
   std::int32_t progress_maximum_ = 100;
   std::int32_t progress_position_ = 0;
   QString open_file_name_;
+  bool open_name_confirmed_ = false;  // LoadFile: the open dialog's next run confirms its name
   QString save_file_name_ = "*.lmq";
   FileDialogRunner dialog_runner_;
   Clock clock_ = MillisecondsSinceMidnightUtc;

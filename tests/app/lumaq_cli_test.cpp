@@ -1,0 +1,103 @@
+// Runs the built lumaq as a user would from a shell: --help, --version and bad arguments, which
+// all end without a window (a bad argument ends before one opens).
+#include <gtest/gtest.h>
+#include <sys/wait.h>  // WEXITSTATUS
+#include <unistd.h>    // getpid
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class LumaqCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lumaq_cli_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs lumaq in the test's folder under `env` (by default on the off-screen platform). A
+  // window that opened by mistake cannot wait for a user: `timeout` ends it with status 124.
+  Result Run(const std::vector<std::string>& args,
+             const std::string& env = "QT_QPA_PLATFORM=offscreen") {
+    std::string command = "cd " + Quote(dir_.string()) + " && env " + env + " timeout 20 " +
+                          Quote(LUMAQ_PATH);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    return {WEXITSTATUS(raw), ReadFile(dir_ / "out.txt"), ReadFile(dir_ / "err.txt")};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(LumaqCliTest, VersionIsTheProjectVersion) {
+  // Without a display at all: --version and --help need none.
+  const Result result = Run({"--version"}, "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string("lumaq ") + LUMAQ_PROJECT_VERSION + "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(LumaqCliTest, HelpOnStandardOutput) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const Result result = Run({"file.lmq", option}, "-u QT_QPA_PLATFORM -u DISPLAY");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("Usage: lumaq [--help] [--version] [FILE.lmq]\n", 0), 0u);
+    EXPECT_NE(result.out.find("--version"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(LumaqCliTest, BadArgumentsEndWithStatusTwoBeforeAWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "lumaq: unknown option --bogus\n"},
+      {{"a.lmq", "b.lmq"}, "lumaq: more than one parameter file given\n"},
+      {{""}, "lumaq: the parameter file name is empty\n"},
+      // Qt's own options are taken out first; what is left is still checked.
+      {{"-platform", "offscreen", "-x"}, "lumaq: unknown option -x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    // Qt may have said something of its own before.
+    const std::string expected = c.first_line +
+                                 "Usage: lumaq [--help] [--version] [FILE.lmq]\n"
+                                 "Try 'lumaq --help' for more information.\n";
+    EXPECT_TRUE(result.err.ends_with("\n" + expected) || result.err == expected) << result.err;
+  }
+}
+
+}  // namespace
