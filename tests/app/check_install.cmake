@@ -33,13 +33,16 @@ function(check_quiet package quiet)
   if(status STREQUAL "No such file or directory")
     message(FATAL_ERROR "${ARGV2} is missing: install ${package} (tools/install-deps.sh)")
   endif()
-  string(REGEX REPLACE "${quiet}" "" rest "${out}")
+  set(rest "${out}")
+  if(NOT quiet STREQUAL "")
+    string(REGEX REPLACE "${quiet}" "" rest "${out}")
+  endif()
   if(NOT status EQUAL 0 OR NOT rest STREQUAL "")
     message(FATAL_ERROR "${ARGN} (status ${status}):\n${out}")
   endif()
 endfunction()
 
-# Each manual page: a gzip'd roff page of section 1 with the program's name and its options.
+# Each manual page: a gzip'd roff page of section 1 with the program's name, options and version.
 foreach(program IN ITEMS lumaq-batch lumaq)
   if(program STREQUAL "lumaq" AND NOT WITH_UI)
     continue()
@@ -47,7 +50,7 @@ foreach(program IN ITEMS lumaq-batch lumaq)
   execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/${program}.1.gz"
                   RESULT_VARIABLE status OUTPUT_VARIABLE page)
   string(TOUPPER "${program}" upper)
-  foreach(needle ".TH ${upper} \"1\"" ".SH SYNOPSIS" "\\-\\-help" "\\-\\-version")
+  foreach(needle ".TH ${upper} \"1\"" ".SH NAME" ".SH OPTIONS" "\\-\\-help" "${VERSION}")
     string(FIND "${page}" "${needle}" at)
     if(NOT status EQUAL 0 OR at EQUAL -1)
       message(FATAL_ERROR "the manual page ${program}(1) lacks ${needle}")
@@ -71,7 +74,8 @@ if(WITH_UI)
   # The file type, compiled as a desktop does: "*.lmq" names it.
   file(MAKE_DIRECTORY "${PREFIX}/mime-check/packages")
   file(COPY "${PREFIX}/share/mime/packages/lumaq.xml" DESTINATION "${PREFIX}/mime-check/packages")
-  check_quiet(shared-mime-info "^Note that '[^']*' is not in the search path(.|\n)*$"
+  # It notes that the scratch folder is not among the folders desktops search.
+  check_quiet(shared-mime-info "^\n*Note that '[^']*' is not in the(.|\n)*$"
               update-mime-database "${PREFIX}/mime-check")
   file(STRINGS "${PREFIX}/mime-check/globs2" globs REGEX "lumaq")
   if(NOT globs STREQUAL "50:application/x-lumaq-parameters:*.lmq")
