@@ -50,7 +50,8 @@ check "Description" "stochastic simulation of an animal population by age class"
 depends=$(field Depends)
 for library in libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   check "Depends on $library" "yes" \
-    "$(grep -Eq "(^|, )${library} \(>= [^)]+\)(,|$)" <<<"$depends" && echo yes || echo "no: $depends")"
+    "$(grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)(,|$)" <<<"$depends" && echo yes ||
+      echo "no: $depends")"
 done
 
 # The file list: exactly these files, owned by root.
@@ -75,7 +76,7 @@ listing=$(dpkg-deb -c "$deb")
 check "file list" "$expected" "$(awk '$1 ~ /^-/ {print $6}' <<<"$listing" | LC_ALL=C sort)"
 check "owners" "root/root" "$(awk '{print $2}' <<<"$listing" | sort -u)"
 check "programs executable" "-rwxr-xr-x -rwxr-xr-x" \
-  "$(awk '$6 ~ /^\.\/usr\/bin\// {print $1}' <<<"$listing" | xargs)"
+  "$(awk '$1 ~ /^-/ && $6 ~ /^\.\/usr\/bin\// {print $1}' <<<"$listing" | xargs)"
 
 # The packaged files themselves.
 root=$(mktemp -d)
