@@ -87,11 +87,14 @@ for program in lumaq lumaq-batch; do
   check "$program is a stripped ELF program" "yes" \
     "$([[ $description == ELF\ 64-bit* && $description == *", stripped"* ]] && echo yes ||
       echo "no: $description")"
-  check "$program --version" "$program $version" \
-    "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version | head -n 1)"
   check "$program(1)" "yes" \
     "$(gzip -dc "$root/usr/share/man/man1/$program.1.gz" | grep -q '^\.SH OPTIONS' && echo yes || echo no)"
 done
+# Both programs run from the package: the window program answers without a display.
+check "lumaq --version" "lumaq $version" \
+  "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lumaq" --version)"
+check "lumaq-batch --help" "yes" \
+  "$("$root/usr/bin/lumaq-batch" --help | grep -q -- '--years' && echo yes || echo no)"
 for size in 16 32 48 64 128 256; do
   check "icon ${size}x${size}" "PNG image data, $size x $size" \
     "$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/lumaq.png" | cut -d, -f1,2)"
