@@ -93,8 +93,8 @@ done
 # Both programs run from the package: the window program answers without a display.
 check "lumaq --version" "lumaq $version" \
   "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lumaq" --version)"
-check "lumaq-batch --help" "yes" \
-  "$("$root/usr/bin/lumaq-batch" --help | grep -q -- '--years' && echo yes || echo no)"
+check "lumaq-batch --version" "lumaq-batch $version" \
+  "$("$root/usr/bin/lumaq-batch" --version | head -n 1)"
 for size in 16 32 48 64 128 256; do
   check "icon ${size}x${size}" "PNG image data, $size x $size" \
     "$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/lumaq.png" | cut -d, -f1,2)"
