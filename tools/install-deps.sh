@@ -9,7 +9,7 @@
 set -euo pipefail
 base=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev locales
       help2man desktop-file-utils appstream shared-mime-info
-      libeigen3-dev parallel)
+      libeigen3-dev nlohmann-json3-dev parallel)
 fuzz=(clang libclang-rt-14-dev)
 bench=(libbenchmark-dev)
 browser=(chromium)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "study/leslie_analysis.h"
+
 namespace lumaq {
 
 // A probability estimated from k of n trials, with its 95 % Wilson score interval.
@@ -76,6 +78,7 @@ struct RunSummary {
   std::optional<std::int64_t> threshold;
   std::vector<std::uint32_t> seeds;  // one per press, also when read from the clock
   std::vector<PressSummary> presses;
+  std::optional<LeslieAnalysis> analysis;  // the table's analysis, when asked for
 };
 
 }  // namespace lumaq

@@ -1,5 +1,6 @@
 #include "study/summary_json.h"
 
+#include "study/analysis_report.h"
 #include "study/json_text.h"
 #include "study/plain_number.h"
 #include "study/risk_statistics.h"
@@ -106,11 +107,16 @@ std::string SummaryJson(const RunSummary& summary) {
   out += "  \"seeds\": [";
   for (std::size_t k = 0; k < summary.seeds.size(); ++k)
     out += (k == 0 ? "" : ", ") + std::to_string(summary.seeds[k]);
-  out += "],\n  \"results\": [";
-  for (std::size_t k = 0; k < summary.presses.size(); ++k)
-    out += (k == 0 ? "\n" : ",\n") + PressJson(summary.presses[k]);
-  out += summary.presses.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return out;
+  out += "],\n";
+  if (summary.analysis) out += "  \"analysis\": " + AnalysisJson(*summary.analysis) + ",\n";
+  return out + "  \"results\": " + PressesJson(summary.presses) + "\n}\n";
+}
+
+std::string PressesJson(const std::vector<PressSummary>& presses) {
+  std::string out = "[";
+  for (std::size_t k = 0; k < presses.size(); ++k)
+    out += (k == 0 ? "\n" : ",\n") + PressJson(presses[k]);
+  return out + (presses.empty() ? "]" : "\n  ]");
 }
 
 }  // namespace lumaq

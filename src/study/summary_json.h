@@ -4,6 +4,7 @@
 // {
 //   "version": "0.1", "file": "/abs/table.lmq", "years": 100, "trials": 1000, "presses": 1,
 //   "threshold": 50 (or null), "seeds": [4242],
+//   "analysis": {...} (only when asked for; see analysis_report.h),
 //   "results": [ one object per press:
 //     {"press", "seed", "trials", "years", "extinctions", "passed_cap",
 //      "extinction_probability": {"estimate", "ci95_low", "ci95_high"},
@@ -32,5 +33,8 @@ RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
 
 // The summary as a JSON object, ended by a line end.
 std::string SummaryJson(const RunSummary& summary);
+
+// The "results" array alone: one object per press.
+std::string PressesJson(const std::vector<PressSummary>& presses);
 
 }  // namespace lumaq

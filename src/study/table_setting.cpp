@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/reset.h"
+#include "study/json_text.h"
 
 namespace lumaq {
 
@@ -86,6 +87,9 @@ std::vector<TableSetting> ParseSweepValues(std::string_view spec) {
     if (value.empty()) throw ESettingSpec("an empty value in \"" + std::string(spec) + "\"");
     if (value.find_first_of("\r\n") != std::string_view::npos)
       throw ESettingSpec("a value in \"" + std::string(spec) + "\" has a line break");
+    // The value's text goes through the summaries into the CSV; only UTF-8 comes back unchanged.
+    if (!IsValidUtf8(value))
+      throw ESettingSpec("a value in \"" + std::string(spec) + "\" is not UTF-8 text");
     values.push_back({cells, std::string(value)});
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);

@@ -40,7 +40,8 @@ TableCells ParseTableCells(std::string_view spec);
 // break, which a cell editor cannot take. Throws ESettingSpec.
 TableSetting ParseTableSetting(std::string_view spec);
 
-// Reads "ROW:CLASSES=V1,V2,...": one or more values, none empty. Throws ESettingSpec.
+// Reads "ROW:CLASSES=V1,V2,...": one or more values, none empty, each UTF-8 text. Throws
+// ESettingSpec.
 std::vector<TableSetting> ParseSweepValues(std::string_view spec);
 
 // Writes the text into the cells, as typed edits would leave them (no reset).

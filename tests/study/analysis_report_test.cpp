@@ -6,6 +6,7 @@
 #include <string>
 
 #include "study/plain_number.h"
+#include "study/summary_json.h"
 
 namespace lumaq {
 namespace {
@@ -70,6 +71,27 @@ TEST(PlainNumberTest, ShortestExactAndPointed) {
   EXPECT_EQ(PlainNumber(1.0 / 3), "0.3333333333333333");
   EXPECT_EQ(PlainNumber(std::nan("")), "null");
   EXPECT_EQ(PlainNumber(HUGE_VAL), "null");
+}
+
+}  // namespace
+}  // namespace lumaq
+
+namespace lumaq {
+namespace {
+
+// The summary holds the analysis only when asked for, between the seeds and the results.
+TEST(AnalysisReportTest, SummaryJsonHoldsTheAnalysisWhenGiven) {
+  RunSummary summary;
+  summary.version = "0.1";
+  summary.file = "/t.lmq";
+  const std::string without = SummaryJson(summary);
+  EXPECT_EQ(without.find("analysis"), std::string::npos);
+  summary.analysis = AnalyzeLifeRates(TwoClasses());
+  const std::string with = SummaryJson(summary);
+  EXPECT_NE(with.find("\"seeds\": [],\n  \"analysis\": " + AnalysisJson(*summary.analysis) +
+                      ",\n  \"results\": []\n}\n"),
+            std::string::npos)
+      << with;
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "study/sweep_summary.h"
+
+#include "study/analysis_report.h"
+#include "study/json_text.h"
+#include "study/summary_json.h"
+
+namespace lumaq {
+
+namespace {
+
+template <typename Integer>
+std::string Number(const std::optional<Integer>& value) {
+  return value ? std::to_string(*value) : "null";
+}
+
+std::string StringList(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? ", " : "") + JsonString(texts[i]);
+  return out + "]";
+}
+
+}  // namespace
+
+std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepPlan& plan,
+                             const std::vector<ScenarioResult>& results) {
+  const RunSummary& shared = results.front().summary;
+  std::string out = "{\n";
+  out += "  \"version\": " + JsonString(shared.version) + ",\n";
+  out += "  \"file\": " + JsonString(shared.file) + ",\n";
+  out += "  \"years\": " + Number(shared.years) + ",\n";
+  out += "  \"trials\": " + Number(shared.trials) + ",\n";
+  out += "  \"presses\": " + std::to_string(shared.presses.size()) + ",\n";
+  out += "  \"threshold\": " + Number(shared.threshold) + ",\n";
+  out += "  \"seeds\": [";
+  for (std::size_t k = 0; k < shared.seeds.size(); ++k)
+    out += (k == 0 ? "" : ", ") + std::to_string(shared.seeds[k]);
+  out += "],\n";
+  std::vector<std::string> set_texts;
+  for (const TableSetting& set : sets) set_texts.push_back(set.cells.name + "=" + set.text);
+  out += "  \"sets\": " + StringList(set_texts) + ",\n";
+  out += "  \"sweep\": [";
+  for (std::size_t p = 0; p < plan.parameters.size(); ++p) {
+    std::vector<std::string> values;
+    for (const TableSetting& value : plan.parameters[p]) values.push_back(value.text);
+    out += (p ? ", " : "") + std::string("{\"parameter\": ") +
+           JsonString(plan.parameters[p].front().cells.name) +
+           ", \"values\": " + StringList(values) + "}";
+  }
+  out += "],\n  \"scenarios\": [";
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const ScenarioResult& r = results[i];
+    out += (i ? ",\n" : "\n") + std::string("  {\"scenario\": ") + std::to_string(r.scenario) +
+           ", \"values\": " + StringList(r.values) +
+           ",\n   \"analysis\": " + AnalysisJson(r.analysis) +
+           ",\n   \"results\": " + PressesJson(r.summary.presses) + "}";
+  }
+  return out + "\n  ]\n}\n";
+}
+
+}  // namespace lumaq

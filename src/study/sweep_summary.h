@@ -1,0 +1,40 @@
+// The summary of a sweep as JSON: what the scenarios share, then one entry per scenario with
+// its values, the analysis of its table and the results of its presses (as in summary_json.h).
+//
+// {
+//   "version": "0.1", "file": "/abs/table.lmq", "years": 50, "trials": 1000, "presses": 1,
+//   "threshold": null, "seeds": [42],
+//   "sets": ["natural:0=25"],   the --set settings every scenario starts from, as written
+//   "sweep": [{"parameter": "added:0-14", "values": ["0", "2.5"]}, ...],
+//   "scenarios": [{"scenario": 1, "values": ["0"], "analysis": {...}, "results": [...]}, ...]
+// }
+//
+// A run of some scenarios only (--scenario) lists just those: merging such summaries gives the
+// whole sweep (sweep_merge.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "study/leslie_analysis.h"
+#include "study/run_summary.h"
+#include "study/sweep_plan.h"
+#include "study/table_setting.h"
+
+namespace lumaq {
+
+// One scenario as it came out.
+struct ScenarioResult {
+  std::size_t scenario = 0;         // from 1
+  std::vector<std::string> values;  // the swept parameters' texts
+  LeslieAnalysis analysis;
+  RunSummary summary;  // its version, file, years, trials, threshold and seeds are the sweep's
+};
+
+// The summary JSON, ended by a line end. `results` must not be empty; the shared fields are
+// taken from the first.
+std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepPlan& plan,
+                             const std::vector<ScenarioResult>& results);
+
+}  // namespace lumaq
