@@ -7,11 +7,13 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/batch_commands.h"
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
@@ -22,6 +24,8 @@
 #include "model/memory_surface.h"
 #include "model/number_text.h"
 #include "params/text_file.h"
+#include "study/analysis_report.h"
+#include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
@@ -49,6 +53,17 @@ int main(int argc, char** argv) {
     Print(stdout,
           options.help ? lumaq::BatchHelp() : std::string("lumaq-batch ") + lumaq::kVersion + "\n");
     return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+
+  if (options.merge_summaries) return lumaq::RunMergeCommand(options);
+  if (!options.sweep.parameters.empty()) {
+    lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
+    // The jobs call this program as it was called, by its absolute path when given one.
+    const std::string program = argc > 0 ? argv[0] : "lumaq-batch";
+    return lumaq::RunSweepCommand(
+        options, program.find('/') == std::string::npos
+                     ? program
+                     : std::filesystem::absolute(program).lexically_normal().string());
   }
 
   std::string report;
@@ -84,10 +99,19 @@ int main(int argc, char** argv) {
     lumaq::RunBatch(options, m, ui, observers.Empty() ? nullptr : &observers);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
+    // The rates come from the last reset, which the presses leave as they are.
+    std::optional<lumaq::LeslieAnalysis> analysis;
+    if (options.analyze) {
+      const lumaq::LifeRates rates = lumaq::LifeRatesOf(m);
+      analysis = lumaq::AnalyzeLifeRates(rates);
+      if (!options.json) report += "\n" + lumaq::AnalysisText(rates, *analysis);
+    }
     if (trajectories) trajectories->Finish();
     if (recorder) {
-      summary = lumaq::SummaryJson(
-          lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options)));
+      lumaq::RunSummary run =
+          lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
+      run.analysis = analysis;
+      summary = lumaq::SummaryJson(run);
     }
     if (summary_to_file) {
       summary_file.WriteText(summary);

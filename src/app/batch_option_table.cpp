@@ -30,6 +30,16 @@ std::string FileName(const std::string& name, const std::string& text) {
   return text;
 }
 
+// The parsed spec, or a usage error naming the option and the problem.
+template <typename Parse>
+auto Spec(const char* name, Parse parse) {
+  try {
+    return parse();
+  } catch (const ESettingSpec& e) {
+    throw EUsage(std::string(name) + ": " + e.what());
+  }
+}
+
 constexpr std::uint64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 const std::array kTable = {
@@ -92,6 +102,62 @@ const std::array kTable = {
                     [](BatchOptions& o, const std::string& v) {
                       o.threshold =
                           static_cast<std::int64_t>(ParseWhole("--threshold", v, 1, kInt32Max));
+                    }},
+    BatchOptionSpec{"set", 0, "ROW:CLASSES=TEXT",
+                    "after the load, type TEXT into those cells of the table and reset\n"
+                    "as the window does after an edit (repeatable, in order). ROW is\n"
+                    "natural, added, births or females; CLASSES one class (3), a range\n"
+                    "(0-14) or all (0-15)\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      o.sets.push_back(Spec("--set", [&] { return ParseTableSetting(v); }));
+                    }},
+    BatchOptionSpec{"analyze", 0, nullptr,
+                    "print the analysis of the table as the model uses it (projection\n"
+                    "matrix, lambda, r, R0, generation time, stable age distribution,\n"
+                    "reproductive values, sensitivities, elasticities and the added\n"
+                    "mortality that stops growth) and put it into the summary\n",
+                    [](BatchOptions& o, const std::string&) { o.analyze = true; }},
+    BatchOptionSpec{"sweep", 0, "ROW:CLASSES=V1,V2,...",
+                    "run one scenario per value, each with the same years, trials and\n"
+                    "seeds (a second --sweep makes a grid; the clock is read once when\n"
+                    "there is no --seed); prints a table of the scenarios, and the\n"
+                    "summary holds one entry per scenario\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      if (o.sweep.parameters.size() == 2)
+                        throw EUsage("--sweep: at most two parameters are swept");
+                      o.sweep.parameters.push_back(
+                          Spec("--sweep", [&] { return ParseSweepValues(v); }));
+                    }},
+    BatchOptionSpec{
+        "sweep-csv", 0, "CSV",
+        "write the sweep as CSV: the swept values, lambda,\n"
+        "stopping_added_mortality, extinctions, extinction_probability,\n"
+        "ci95_low, ci95_high, growth_mean, growth_variance,\n"
+        "final_total_median (and quasi_extinction_probability with\n"
+        "--threshold) of each scenario's last press\n",
+        [](BatchOptions& o, const std::string& v) { o.sweep_csv = FileName("--sweep-csv", v); }},
+    BatchOptionSpec{"jobs", 'j', "N",
+                    "run N scenarios at once (default: the number of cores); the\n"
+                    "results are the same whatever N\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      o.jobs = static_cast<unsigned>(ParseWhole("--jobs", v, 1, 1024));
+                    }},
+    BatchOptionSpec{"scenario", 0, "I",
+                    "run only scenario I (from 1, the last --sweep changing fastest)\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      o.scenario = ParseWhole("--scenario", v, 1, kInt32Max);
+                    }},
+    BatchOptionSpec{"emit-jobs", 0, nullptr,
+                    "print instead one lumaq-batch command line per scenario, with its\n"
+                    "--scenario, the seed and --summary NAME_I.json (NAME.json from\n"
+                    "--summary, scenario.json without), for GNU parallel or a job array\n",
+                    [](BatchOptions& o, const std::string&) { o.emit_jobs = true; }},
+    BatchOptionSpec{"merge-summaries", 0, "CSV",
+                    "instead of a run: gather the summaries of a sweep's scenarios,\n"
+                    "given as the FILEs, into the sweep's CSV (- for standard output),\n"
+                    "rows in scenario order\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      o.merge_summaries = FileName("--merge-summaries", v);
                     }},
     BatchOptionSpec{"quiet", 0, nullptr,
                     "no progress line (shown on a terminal while a run lasts more than a\n"

@@ -17,6 +17,30 @@ std::string Spelled(const char* arg) {
   return equals ? std::string(arg, equals) : std::string(arg);
 }
 
+// The options that go with --sweep, and those that do not.
+void CheckSweepOptions(const BatchOptions& options) {
+  if (options.sweep.parameters.empty()) {
+    for (const auto& [given, name] :
+         {std::pair{bool(options.sweep_csv), "--sweep-csv"},
+          std::pair{bool(options.jobs), "--jobs"}, std::pair{options.emit_jobs, "--emit-jobs"},
+          std::pair{bool(options.scenario), "--scenario"}})
+      if (given) throw EUsage(std::string(name) + " needs --sweep");
+    return;
+  }
+  for (const auto& [given, name] :
+       {std::pair{bool(options.trajectories), "--trajectories"},
+        std::pair{bool(options.save), "--save"}, std::pair{options.json, "--json"}})
+    if (given) throw EUsage(std::string(name) + " cannot be combined with --sweep");
+  const std::size_t count = options.sweep.ScenarioCount();
+  if (options.scenario && *options.scenario > count)
+    throw EUsage("--scenario " + std::to_string(*options.scenario) + ": the sweep has " +
+                 std::to_string(count) + " scenarios");
+  if (options.emit_jobs && (options.scenario || options.sweep_csv || options.summary == "-"))
+    throw EUsage(
+        "--emit-jobs only prints the jobs (without --scenario, --sweep-csv or --summary -); "
+        "merge their summaries with --merge-summaries");
+}
+
 }  // namespace
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
@@ -85,12 +109,24 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);
 
   if (options.help || options.version) return options;
+  if (options.merge_summaries) {
+    if (files.empty()) throw EUsage("--merge-summaries needs the summary files to merge");
+    if (!options.sweep.parameters.empty() || !options.sets.empty() || options.emit_jobs)
+      throw EUsage("--merge-summaries only merges: it takes no --sweep, --set or --emit-jobs");
+    options.summaries = files;
+    return options;
+  }
+  CheckSweepOptions(options);
   if (files.empty()) throw EUsage("no parameter file given");
   if (files.size() > 1) throw EUsage("more than one parameter file given");
   if (files[0].empty()) throw EUsage("the parameter file name is empty");
   options.file = files[0];
-  if (options.threshold && !options.summary)
+  if (options.threshold && !options.summary && !options.sweep_csv)
     throw EUsage("--threshold gives a figure of the summary: it needs --summary");
+  if (options.emit_jobs && options.file == "-")
+    throw EUsage("--emit-jobs needs a parameter file that every job can read, not -");
+  if (options.analyze && options.json && !options.summary)
+    throw EUsage("--analyze with --json: the analysis goes into --summary");
   if (options.summary == "-" && options.json)
     throw EUsage("--summary - and --json both want standard output");
   return options;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "study/sweep_plan.h"
+#include "study/table_setting.h"
+
 namespace lumaq {
 
 struct BatchOptions {
@@ -22,6 +25,16 @@ struct BatchOptions {
   std::optional<std::string> summary;       // the summary JSON; "-" for standard output
   std::optional<std::int64_t> threshold;    // quasi-extinction below this many females
   bool quiet = false;                       // no progress line
+  std::vector<TableSetting> sets;           // typed into the table after the load, in order
+  bool analyze = false;                     // the Leslie analysis of the table
+  SweepPlan sweep;                          // the swept parameters; none for a single run
+  std::optional<std::string> sweep_csv;     // the sweep's CSV
+  std::optional<unsigned> jobs;             // scenarios run at once; the cores when not given
+  bool emit_jobs = false;                   // print one command line per scenario instead
+  std::optional<std::size_t> scenario;      // run only this scenario of the sweep (from 1)
+  // Merge the summaries given as FILEs into this sweep CSV instead of running.
+  std::optional<std::string> merge_summaries;
+  std::vector<std::string> summaries;  // the FILEs of --merge-summaries
   bool help = false;
   bool version = false;
   std::string file;  // "-" for standard input

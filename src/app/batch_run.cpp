@@ -7,6 +7,7 @@
 #include "model/reset.h"
 #include "model/run_driver.h"
 #include "params/param_commands.h"
+#include "study/table_setting.h"
 
 namespace lumaq {
 
@@ -23,12 +24,16 @@ std::string ParameterFilePath(const BatchOptions& options) {
   return options.file == "-" ? "/dev/stdin" : FullPath(options.file);
 }
 
-void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-              RunObserver* observer) {
+void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui) {
   InitTable(ui);
   ResetFromTable(m, ui);
   ui.ScriptDialog(FileDialog::OpenLumaqFileDialog, ParameterFilePath(options));
   LoadBtnClick(m, ui);
+  for (const TableSetting& setting : options.sets) ApplySetting(setting, m, ui);
+}
+
+void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+                   RunObserver* observer) {
   ui.SetText(Control::Runsbox, options.years);
   ui.SetText(Control::NofTrialsBox, options.trials);
   for (std::uint32_t press = 0; press < options.presses; ++press) {
@@ -44,6 +49,12 @@ void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
     ui.ScriptDialog(FileDialog::SaveLumaqFileDialog, FullPath(*options.save));
     SaveBtnClick(ui);
   }
+}
+
+void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+              RunObserver* observer) {
+  LoadForBatch(options, m, ui);
+  PressForBatch(options, m, ui, observer);
 }
 
 }  // namespace lumaq

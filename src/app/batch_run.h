@@ -12,12 +12,17 @@
 namespace lumaq {
 
 // Starts as the program starts (InitTable, reset), loads options.file as "Load values" does
-// (given as its absolute path, which the title then shows), puts the years and trials texts
+// (given as its absolute path, which the title then shows), types each of options.sets into
+// the table with the reset of an edit (LoadForBatch), then puts the years and trials texts
 // into their boxes, presses Run options.presses times and, with options.save, saves as
-// "Save values" does. Throws the failure of whichever step fails, as the error box would
-// report it. The observer, when given, follows every press.
+// "Save values" does (PressForBatch). Throws the failure of whichever step fails, as the error
+// box would report it. The observer, when given, follows every press.
 void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
               RunObserver* observer = nullptr);
+
+void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
+void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+                   RunObserver* observer = nullptr);
 
 // The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
 std::string ParameterFilePath(const BatchOptions& options);

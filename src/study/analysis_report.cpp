@@ -1,7 +1,5 @@
 #include "study/analysis_report.h"
 
-#include <array>
-#include <charconv>  // std::to_chars
 #include <optional>
 
 #include "study/plain_number.h"
@@ -9,15 +7,6 @@
 namespace lumaq {
 
 namespace {
-
-// Six significant digits, "." as the decimal point.
-std::string Short(double value) {
-  std::array<char, 32> text{};
-  const auto end =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6)
-          .ptr;
-  return std::string(text.data(), end);
-}
 
 std::string Padded(const std::string& text, std::size_t width) {
   return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
@@ -40,14 +29,14 @@ std::string AnalysisText(const LifeRates& rates, const LeslieAnalysis& analysis)
   const auto line = [&out](const std::string& label, const std::string& value) {
     out += "  " + Padded(label, 40) + value + "\n";
   };
-  line("lambda (yearly growth factor)", Short(analysis.lambda));
-  line("r = ln lambda", analysis.r ? Short(*analysis.r) : "none");
-  line("R0 (female calves per newborn female)", Short(analysis.R0));
+  line("lambda (yearly growth factor)", ReadableNumber(analysis.lambda));
+  line("r = ln lambda", analysis.r ? ReadableNumber(*analysis.r) : "none");
+  line("R0 (female calves per newborn female)", ReadableNumber(analysis.R0));
   line("generation time (years)",
-       analysis.generation_time ? Short(*analysis.generation_time) : "none");
+       analysis.generation_time ? ReadableNumber(*analysis.generation_time) : "none");
   line("added mortality that stops growth",
        analysis.stopping_added_mortality
-           ? Short(*analysis.stopping_added_mortality * 100) +
+           ? ReadableNumber(*analysis.stopping_added_mortality * 100) +
                  " % a year in every class 0-14, on top of the table's"
            : std::string("none: the population does not grow"));
 
@@ -55,15 +44,16 @@ std::string AnalysisText(const LifeRates& rates, const LeslieAnalysis& analysis)
          Padded("stable", 12) + Padded("repr.value", 12) + Padded("sens.surv", 12) +
          Padded("sens.birth", 12) + Padded("elast.surv", 12) + "elast.birth\n";
   for (int a = 0; a < kAgeClasses; ++a) {
-    std::string row = Padded(std::to_string(a), 7) + Padded(Short(rates.survival[a]), 10) +
-                      Padded(Short(rates.birth[a]), 10);
+    std::string row = Padded(std::to_string(a), 7) + Padded(ReadableNumber(rates.survival[a]), 10) +
+                      Padded(ReadableNumber(rates.birth[a]), 10);
     if (analysis.classes) {
       const ClassAnalysis& c = *analysis.classes;
-      row += Padded(Short(c.stable_age_distribution[a]), 12) +
-             Padded(Short(c.reproductive_values[a]), 12) +
-             Padded(Short(c.survival_sensitivity[a]), 12) +
-             Padded(Short(c.birth_sensitivity[a]), 12) +
-             Padded(Short(c.survival_elasticity[a]), 12) + Short(c.birth_elasticity[a]);
+      row += Padded(ReadableNumber(c.stable_age_distribution[a]), 12) +
+             Padded(ReadableNumber(c.reproductive_values[a]), 12) +
+             Padded(ReadableNumber(c.survival_sensitivity[a]), 12) +
+             Padded(ReadableNumber(c.birth_sensitivity[a]), 12) +
+             Padded(ReadableNumber(c.survival_elasticity[a]), 12) +
+             ReadableNumber(c.birth_elasticity[a]);
     }
     while (!row.empty() && row.back() == ' ') row.pop_back();
     out += row + "\n";
@@ -72,7 +62,7 @@ std::string AnalysisText(const LifeRates& rates, const LeslieAnalysis& analysis)
   out += "\nProjection matrix (row: class next year; column: class this year)\n";
   for (const auto& matrix_row : analysis.matrix) {
     std::string row;
-    for (double entry : matrix_row) row += Padded(entry == 0 ? "0" : Short(entry), 9);
+    for (double entry : matrix_row) row += Padded(entry == 0 ? "0" : ReadableNumber(entry), 9);
     while (!row.empty() && row.back() == ' ') row.pop_back();
     out += row + "\n";
   }

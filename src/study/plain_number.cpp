@@ -13,4 +13,12 @@ std::string PlainNumber(double value) {
   return std::string(text.data(), end);
 }
 
+std::string ReadableNumber(double value) {
+  std::array<char, 32> text{};
+  const auto end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6)
+          .ptr;
+  return std::string(text.data(), end);
+}
+
 }  // namespace lumaq

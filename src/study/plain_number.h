@@ -10,4 +10,7 @@ namespace lumaq {
 // JSON cannot hold, give "null".
 std::string PlainNumber(double value);
 
+// Six significant digits for reading ("1.04213", "3.5e-07"), "." whatever the locale.
+std::string ReadableNumber(double value);
+
 }  // namespace lumaq

@@ -1,0 +1,20 @@
+// The two commands of lumaq-batch besides a single run: a sweep of scenarios, and the merge of
+// scenario summaries. Each prints what it has to say and returns the exit status.
+#pragma once
+
+#include <string>
+
+#include "app/batch_options.h"
+
+namespace lumaq {
+
+// --sweep: loads the file once, runs the scenarios (or prints them as jobs with --emit-jobs),
+// writes --sweep-csv and --summary, and prints the table of scenarios (or the summary with
+// --summary -). 0 on success, 1 when a file or a scenario fails. `program` is how the jobs
+// call lumaq-batch.
+int RunSweepCommand(BatchOptions options, const std::string& program);
+
+// --merge-summaries CSV FILES...: 0, or 1 naming the file or the scenario that is missing.
+int RunMergeCommand(const BatchOptions& options);
+
+}  // namespace lumaq

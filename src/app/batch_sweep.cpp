@@ -1,0 +1,106 @@
+#include "app/batch_sweep.h"
+
+#include <sched.h>  // sched_getaffinity
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/batch_run.h"
+#include "lumaq_version.h"
+#include "model/extended.h"
+#include "model/failure_text.h"
+#include "study/leslie_analysis.h"
+#include "study/risk_statistics.h"
+#include "study/run_recorder.h"
+#include "study/summary_json.h"
+
+namespace lumaq {
+
+namespace {
+
+ScenarioResult RunScenario(const BatchOptions& options, std::size_t scenario,
+                           const ModelState& loaded, const MemorySurface& loaded_ui) {
+  ModelState m = loaded;
+  MemorySurface ui = loaded_ui;
+  ScenarioResult result;
+  result.scenario = scenario;
+  for (const TableSetting& setting : options.sweep.Scenario(scenario)) {
+    ApplySetting(setting, m, ui);
+    result.values.push_back(setting.text);
+  }
+  result.analysis = AnalyzeLifeRates(LifeRatesOf(m));
+  RunRecorder recorder(options.threshold, 0);  // outcomes only, no totals of whole trials
+  PressForBatch(options, m, ui, &recorder);
+  result.summary = SummarizeRun(recorder, kVersion, ParameterFilePath(options));
+  return result;
+}
+
+std::string Describe(const BatchOptions& options, std::size_t scenario) {
+  std::string out = "scenario " + std::to_string(scenario) + " (";
+  const auto settings = options.sweep.Scenario(scenario);
+  for (std::size_t p = 0; p < settings.size(); ++p)
+    out += (p ? ", " : "") + settings[p].cells.name + "=" + settings[p].text;
+  return out + ")";
+}
+
+}  // namespace
+
+unsigned DefaultJobs() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::vector<ScenarioResult> RunSweep(const BatchOptions& options, const ModelState& loaded,
+                                     const MemorySurface& loaded_ui, unsigned jobs,
+                                     const SweepProgress& progress) {
+  std::vector<std::size_t> scenarios;
+  if (options.scenario) {
+    scenarios.push_back(*options.scenario);
+  } else {
+    for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s) scenarios.push_back(s);
+  }
+  std::vector<std::optional<ScenarioResult>> results(scenarios.size());
+  std::vector<std::string> failures(scenarios.size());
+  std::atomic<std::size_t> next = 0;
+  std::size_t done = 0;
+  std::mutex progress_mutex;
+  const auto work = [&] {
+    // The x87 control word belongs to the thread: set it up as the program does at start.
+    InitFloatingPoint();
+    for (std::size_t i; (i = next++) < scenarios.size();) {
+      try {
+        results[i] = RunScenario(options, scenarios[i], loaded, loaded_ui);
+      } catch (const std::exception& e) {
+        failures[i] = ErrorBoxText(FailureMessage(e));
+        next = scenarios.size();  // start no more
+      }
+      if (progress) {
+        const std::lock_guard lock(progress_mutex);
+        progress(++done, scenarios.size());
+      }
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>(std::max(1u, jobs), scenarios.size());
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();  // this thread is one of them
+  }
+  std::vector<ScenarioResult> out;
+  for (std::size_t i = 0; i < scenarios.size(); ++i) {
+    if (!failures[i].empty())
+      throw EScenarioFailed(Describe(options, scenarios[i]) + ": " + failures[i]);
+    // Scenarios are handed out in order, so every one before a failed one has run: the first
+    // failure in scenario order is found whatever the number of jobs.
+    out.push_back(std::move(*results[i]));
+  }
+  return out;
+}
+
+}  // namespace lumaq

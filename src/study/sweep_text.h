@@ -1,0 +1,14 @@
+// The sweep for a terminal: one line per scenario with its values, lambda, the added mortality
+// that stops growth, and the extinctions of its last press with their probability and interval.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "study/sweep_csv.h"
+
+namespace lumaq {
+
+std::string SweepText(const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
+
+}  // namespace lumaq
