@@ -679,7 +679,9 @@ TEST(TextFileInPlaceTest, FileThatAReplacementWouldChange) {
       WriteLines(folder.File("p.lmq"), {"new", "lines"}, 16);
       EXPECT_EQ(ReadBytes(folder.File("p.lmq")), "new\r\nlines\r\n");
       EXPECT_EQ(IdentityOf(folder.File("p.lmq")), before);
-      if (c.hard_link) EXPECT_EQ(ReadBytes(folder.File("q.lmq")), "new\r\nlines\r\n");
+      if (c.hard_link) {
+        EXPECT_EQ(ReadBytes(folder.File("q.lmq")), "new\r\nlines\r\n");
+      }
       EXPECT_EQ(folder.Names().size(), c.hard_link ? 2u : 1u);
       EXPECT_EQ(calls.OpenDescriptors(), 0u);
     }
