@@ -202,6 +202,21 @@ TEST_F(LumaqBatchTest, TableFromAFifo) {
   EXPECT_EQ(result.out, same);
 }
 
+// Standard input is refused beyond the bound like any file, whether a pipe without end or a
+// redirected file that claims 1 GB.
+TEST_F(LumaqBatchTest, StandardInputIsBoundedToo) {
+  std::ofstream(dir_ / "sparse.lmq").close();
+  fs::resize_file(dir_ / "sparse.lmq", std::uintmax_t{1} << 30);
+  for (const std::string& shell : {std::string("cat /dev/zero |"), std::string("</dev/zero"),
+                                   std::string("<sparse.lmq")}) {
+    SCOPED_TRACE(shell);
+    const Result result = Run({"--json", "-"}, "LC_ALL=C", shell);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "File is too large.\n");
+  }
+}
+
 TEST_F(LumaqBatchTest, BadArgumentsShowTheUsage) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{},
                                                {"--seed", "x", "a.lmq"},
