@@ -7,9 +7,11 @@
 #   --package  the Debian packaging tools, for cpack --preset deb and tools/check-package.sh
 #   --all      every extra
 set -euo pipefail
+# Qt Charts' CMake files ask for Qt OpenGL's; the charts are drawn in DejaVu Sans.
 base=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev locales
       help2man desktop-file-utils appstream shared-mime-info
-      libeigen3-dev nlohmann-json3-dev parallel)
+      libeigen3-dev nlohmann-json3-dev parallel
+      qt6-charts-dev qt6-svg-dev libqt6opengl6-dev fonts-dejavu-core)
 fuzz=(clang libclang-rt-14-dev)
 bench=(libbenchmark-dev)
 browser=(chromium)

@@ -1,0 +1,54 @@
+// What the charts draw, as plain numbers: filled from a run's summary by the caller, so a chart
+// never computes a statistic of its own and can never disagree with the numbers printed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumaq {
+
+// Where a run came from, for the titles: "table.lmq: 1000 trials x 50 years, seed 7".
+struct RunCaption {
+  std::string file;  // the table file's name as the user knows it (no folder needed)
+  std::int64_t trials = 0;
+  std::int64_t years = 0;
+  std::string seed;  // the seed's text; empty when unknown
+};
+
+// The totals of females by year over the trials of one press. Every vector of the bands holds
+// one value per year, year 0 (the start) first.
+struct TrajectoryBands {
+  std::vector<double> p5, p25, median, p75, p95;
+  // A few single trials, each its totals from year 0 until the trial stopped.
+  std::vector<std::vector<double>> samples;
+  double cap = 1000000;  // the total above which a trial stops
+};
+
+// A probability by year with its 95 % interval; index 0 is year 1.
+struct RiskCurve {
+  std::vector<double> estimate, low, high;
+};
+
+struct RiskSeries {
+  RiskCurve extinction;
+  std::optional<RiskCurve> quasi;         // with a threshold
+  std::optional<std::int64_t> threshold;  // females; set with quasi
+};
+
+// One scenario of a sweep: the swept values' texts, the extinction probability with its
+// interval and, when known, the dominant eigenvalue of the table.
+struct SweepPoint {
+  std::vector<std::string> values;  // one text per swept parameter
+  double estimate = 0, low = 0, high = 0;
+  std::optional<double> lambda;
+};
+
+// A sweep of one parameter (a line chart) or of two (a heat map over the grid).
+struct SweepSeries {
+  std::vector<std::string> parameters;  // their specs, e.g. "added:0-14"
+  std::vector<SweepPoint> points;       // in scenario order; the first parameter varies slowest
+};
+
+}  // namespace lumaq

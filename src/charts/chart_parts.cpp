@@ -1,0 +1,103 @@
+#include "charts/chart_parts.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <cmath>
+
+#include "charts/chart_style.h"
+
+namespace lumaq::chart_parts {
+
+void ClearChart(QChart& chart) {
+  chart.removeAllSeries();
+  for (QAbstractAxis* axis : chart.axes()) {
+    chart.removeAxis(axis);
+    delete axis;
+  }
+}
+
+QLineSeries* AddLine(QChart& chart, const QString& name, double x0,
+                     const std::vector<double>& values, const QColor& color, double width,
+                     Qt::PenStyle style) {
+  auto* line = new QLineSeries(&chart);
+  line->setName(LabelText(name));
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    points.append(QPointF(x0 + static_cast<double>(i), values[i]));
+  line->replace(points);
+  QPen pen(color, width, style);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  line->setPen(pen);
+  chart.addSeries(line);
+  return line;
+}
+
+QAreaSeries* AddBand(QChart& chart, const QString& name, double x0, const std::vector<double>& low,
+                     const std::vector<double>& high, const QColor& fill) {
+  auto* area = new QAreaSeries(&chart);
+  auto* upper = new QLineSeries(area);
+  auto* lower = new QLineSeries(area);
+  for (std::size_t i = 0; i < low.size() && i < high.size(); ++i) {
+    const double x = x0 + static_cast<double>(i);
+    upper->append(x, high[i]);
+    lower->append(x, low[i]);
+  }
+  area->setUpperSeries(upper);
+  area->setLowerSeries(lower);
+  area->setName(LabelText(name));
+  area->setBrush(fill);
+  area->setPen(Qt::NoPen);
+  chart.addSeries(area);
+  return area;
+}
+
+void HideFromLegend(QChart& chart, QAbstractSeries* series) {
+  for (QLegendMarker* marker : chart.legend()->markers(series)) marker->setVisible(false);
+}
+
+double NiceCeiling(double value) {
+  if (!(value > 0)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(value)));
+  for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (value <= step * power * (1 + 1e-12)) return step * power;
+  return 10 * power;
+}
+
+QValueAxis* WholeNumberAxis(double first, double last, const QString& title) {
+  auto* axis = new QValueAxis;
+  if (last <= first) last = first + 1;
+  axis->setRange(first, last);
+  // About eight labels at most, each a whole number.
+  const double step = std::max(1.0, NiceCeiling((last - first) / 8));
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
+  axis->setLabelFormat("%.0f");
+  chart_style::StyleAxis(*axis, LabelText(title));
+  return axis;
+}
+
+QString LabelText(const QString& text) { return text.toHtmlEscaped(); }
+
+QString ChartTitle(const QString& what, const RunCaption& caption) {
+  QString details;
+  if (!caption.file.empty()) details += QString::fromStdString(caption.file);
+  auto add = [&details](const QString& part) { details += (details.isEmpty() ? "" : ", ") + part; };
+  if (caption.trials > 0)
+    add(QString("%1 %2").arg(caption.trials).arg(caption.trials == 1 ? "trial" : "trials"));
+  if (caption.years > 0)
+    add(QString("%1 %2").arg(caption.years).arg(caption.years == 1 ? "year" : "years"));
+  if (!caption.seed.empty()) add("seed " + QString::fromStdString(caption.seed));
+  QString title = LabelText(what);
+  if (!details.isEmpty())
+    title += "<br><span style=\"font-weight:normal\">" + LabelText(details) + "</span>";
+  return title;
+}
+
+}  // namespace lumaq::chart_parts

@@ -1,0 +1,83 @@
+#include "charts/chart_render.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cctype>
+
+namespace lumaq {
+
+namespace {
+
+// Calls draw(painter, target) with the chart laid out at `size` in a scene of its own, or in
+// the scene it already belongs to.
+template <typename Draw>
+void WithChartInScene(QChart& chart, QSize size, Draw draw) {
+  const QRectF former = chart.geometry();
+  QGraphicsScene own_scene;
+  QGraphicsScene* scene = chart.scene();
+  if (!scene) {
+    scene = &own_scene;
+    own_scene.addItem(&chart);
+  }
+  const QRectF target(QPointF(0, 0), QSizeF(size));
+  chart.setGeometry(QRectF(chart.pos(), QSizeF(size)));
+  // Lays out the axes, labels and legend at the new size before anything is drawn.
+  QApplication::processEvents();
+  draw(*scene, chart.mapRectToScene(QRectF(QPointF(0, 0), QSizeF(size))), target);
+  if (scene == &own_scene)
+    own_scene.removeItem(&chart);
+  else
+    chart.setGeometry(former);
+}
+
+}  // namespace
+
+std::optional<ChartFormat> ChartFormatForPath(const std::string& path) {
+  const auto dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ext == "svg") return ChartFormat::kSvg;
+  if (ext == "png") return ChartFormat::kPng;
+  return std::nullopt;
+}
+
+QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size, const QString& title) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (format == ChartFormat::kSvg) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    svg.setDescription("Drawn by Lumaq");
+    QPainter painter(&svg);
+    WithChartInScene(chart, size, [&](QGraphicsScene& scene, QRectF source, QRectF target) {
+      scene.render(&painter, target, source);
+    });
+    painter.end();
+  } else {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    WithChartInScene(chart, size, [&](QGraphicsScene& scene, QRectF source, QRectF target) {
+      scene.render(&painter, target, source);
+    });
+    painter.end();
+    image.save(&buffer, "PNG");
+  }
+  return bytes;
+}
+
+}  // namespace lumaq

@@ -1,0 +1,25 @@
+// The Qt application that drawing needs, on the off-screen platform, so lumaq-batch draws with
+// no display. Made only when a chart or report is asked for, which keeps other runs quick.
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+namespace lumaq {
+
+class OffscreenGui {
+ public:
+  // Creates a QApplication on the "offscreen" platform unless one exists already.
+  OffscreenGui();
+  ~OffscreenGui();
+  OffscreenGui(const OffscreenGui&) = delete;
+  OffscreenGui& operator=(const OffscreenGui&) = delete;
+
+ private:
+  int argc_ = 3;
+  char* argv_[4];
+  std::unique_ptr<QApplication> app_;
+};
+
+}  // namespace lumaq

@@ -1,0 +1,23 @@
+// The sweep chart: for one swept parameter, the extinction probability with its interval and
+// the dominant eigenvalue against the swept value; for two, a heat map of the probability over
+// the grid of values.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "charts/chart_data.h"
+
+class QChart;
+
+namespace lumaq {
+
+// A readable axis title for a sweep's parameter spec: "added:0-14" gives
+// "Added mortality (%), classes 0-14"; an unknown spec is returned as it is.
+QString SweepParameterTitle(const std::string& spec);
+
+// Empties `chart` and fills it with the chart of `sweep`: a line chart for one parameter, a
+// heat map for two. Values that all read as numbers are placed by value, others evenly.
+void FillSweepChart(QChart& chart, const SweepSeries& sweep, const RunCaption& caption);
+
+}  // namespace lumaq

@@ -1,0 +1,64 @@
+#include "chart_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <cstdlib>
+
+namespace lumaq::testing {
+
+QStringList SvgTexts(const QByteArray& svg) {
+  QStringList texts;
+  QXmlStreamReader xml(svg);
+  int depth = 0;
+  QString current;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"text") {
+      if (depth++ == 0) current.clear();
+    } else if (xml.isEndElement() && xml.name() == u"text") {
+      if (--depth == 0) texts.append(current);
+    } else if (xml.isCharacters() && depth > 0) {
+      current += xml.text();
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line "
+                               << xml.lineNumber();
+  return texts;
+}
+
+int SvgElementCount(const QByteArray& svg, const QString& name) {
+  QXmlStreamReader xml(svg);
+  int count = 0;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name) ++count;
+  return count;
+}
+
+int PixelsNear(const QImage& image, const QColor& color, int tolerance) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) <= tolerance &&
+          std::abs(c.green() - color.green()) <= tolerance &&
+          std::abs(c.blue() - color.blue()) <= tolerance)
+        ++count;
+    }
+  return count;
+}
+
+double InkShare(const QImage& image) {
+  const int total = image.width() * image.height();
+  return total ? 1.0 - static_cast<double>(PixelsNear(image, Qt::white, 3)) / total : 0;
+}
+
+void KeepForViewing(const std::string& name, const QByteArray& bytes) {
+  const char* folder = std::getenv("LUMAQ_KEEP_CHARTS");
+  if (!folder) return;
+  QFile file(QString::fromLocal8Bit(folder) + "/" + QString::fromStdString(name));
+  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+}  // namespace lumaq::testing
