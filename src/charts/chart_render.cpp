@@ -9,6 +9,9 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
+#include <regex>
+
+#include "charts/html_text.h"
 
 namespace lumaq {
 
@@ -78,6 +81,22 @@ QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size, const QStr
     image.save(&buffer, "PNG");
   }
   return bytes;
+}
+
+}  // namespace lumaq
+
+namespace lumaq {
+
+std::string RenderInlineSvg(QChart& chart, const std::string& label, QSize size) {
+  const QByteArray bytes = RenderChart(chart, ChartFormat::kSvg, size);
+  std::string svg(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  svg.erase(0, svg.find("<svg"));
+  const auto end = svg.find('>');
+  std::string root = svg.substr(0, end);
+  // The page sizes the picture; its viewBox keeps the proportions.
+  root = std::regex_replace(root, std::regex(R"(\s(width|height)="[^"]*")"), "");
+  root += " role=\"img\" aria-label=\"" + HtmlEscape(label) + "\"";
+  return root + svg.substr(end);
 }
 
 }  // namespace lumaq

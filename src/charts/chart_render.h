@@ -24,4 +24,9 @@ std::optional<ChartFormat> ChartFormatForPath(const std::string& path);
 QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size = chart_style::kFileSize,
                        const QString& title = {});
 
+// The chart drawn as an <svg> element to put inside an HTML page: no XML prologue, no fixed
+// width or height (it scales with the page), labelled `label` (plain text) for screen readers.
+std::string RenderInlineSvg(QChart& chart, const std::string& label,
+                            QSize size = chart_style::kFileSize);
+
 }  // namespace lumaq

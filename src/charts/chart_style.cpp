@@ -9,10 +9,11 @@ namespace lumaq::chart_style {
 
 namespace {
 
-QFont SansFont(int point_size, bool bold) {
+// Sizes in pixels, so the layout, the PNG and the SVG agree whatever the resolution.
+QFont SansFont(int pixel_size, bool bold) {
   QFont font("DejaVu Sans");
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(point_size);
+  font.setPixelSize(pixel_size);
   font.setBold(bold);
   return font;
 }
@@ -25,9 +26,9 @@ QColor Translucent(const QColor& color, double alpha) {
   return c;
 }
 
-QFont TitleFont() { return SansFont(13, true); }
-QFont LabelFont() { return SansFont(10, false); }
-QFont AxisTitleFont() { return SansFont(11, false); }
+QFont TitleFont() { return SansFont(18, true); }
+QFont LabelFont() { return SansFont(14, false); }
+QFont AxisTitleFont() { return SansFont(15, false); }
 
 void ApplyChartStyle(QChart& chart) {
   chart.setAnimationOptions(QChart::NoAnimation);

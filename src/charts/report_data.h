@@ -1,0 +1,73 @@
+// What the HTML report shows, as plain numbers and texts, filled from a run's summary by the
+// caller; the report formats them and computes nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumaq {
+
+// An estimate with its 95 % interval.
+struct Interval {
+  double estimate = 0, low = 0, high = 0;
+};
+
+struct ReportPress {
+  std::uint32_t seed = 0;
+  std::int64_t trials = 0;
+  std::int64_t years = 0;
+  std::int64_t extinctions = 0;
+  std::int64_t passed_cap = 0;
+  Interval extinction;  // Wilson, over the trials
+  // Years to extinction among the extinct trials; absent with no extinction.
+  struct YearsToExtinction {
+    double mean = 0, min = 0, median = 0, max = 0;
+  };
+  std::optional<YearsToExtinction> years_to_extinction;
+  struct FinalTotal {
+    double mean = 0, p5 = 0, p25 = 0, median = 0, p75 = 0, p95 = 0;
+  } final_total;
+  double growth_mean = 0, growth_variance = 0;
+  std::optional<Interval> quasi_extinction;  // with a threshold
+};
+
+struct ReportAnalysis {
+  double lambda = 0, r = 0, R0 = 0, generation_time = 0;
+  std::optional<double> stopping_added_mortality;  // a fraction; none when lambda <= 1
+};
+
+struct ReportSweepRow {
+  std::vector<std::string> values;  // one text per swept parameter
+  std::optional<double> lambda, stopping_added_mortality;
+  std::int64_t extinctions = 0;
+  Interval extinction;
+  double growth_mean = 0, growth_variance = 0, final_total_median = 0;
+  std::optional<double> quasi_extinction;
+};
+
+// A chart already drawn as inline SVG (RenderInlineSvg), with what it shows.
+struct ReportFigure {
+  std::string id;       // an HTML id, e.g. "trajectories"
+  std::string caption;  // plain text
+  std::string svg;      // an <svg> element
+};
+
+struct ReportData {
+  std::string file;  // the table file's absolute path
+  // The 64 texts of the table as loaded: rows natural mortality, added mortality, births of
+  // females, females at start; classes 0 to 15.
+  std::array<std::array<std::string, 16>, 4> table;
+  std::optional<std::int64_t> threshold;
+  std::optional<ReportAnalysis> analysis;
+  std::vector<ReportPress> presses;
+  std::vector<ReportFigure> figures;
+  std::vector<std::string> sweep_parameters;  // their specs; empty without a sweep
+  std::vector<ReportSweepRow> sweep;
+  std::vector<std::string> command_line;  // every argument, the program first
+  std::string version;
+};
+
+}  // namespace lumaq

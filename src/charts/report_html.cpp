@@ -1,0 +1,302 @@
+#include "charts/report_html.h"
+
+#include <string_view>
+
+#include "charts/html_text.h"
+
+namespace lumaq {
+
+namespace {
+
+constexpr std::string_view kStyle = R"(
+:root { color-scheme: light; }
+body { font-family: "DejaVu Sans", "Helvetica Neue", Arial, sans-serif; color: #1a1a1a;
+  background: #fff; margin: 0 auto; padding: 1.5rem 2rem 3rem; max-width: 68rem;
+  line-height: 1.45; }
+h1 { font-size: 1.6rem; margin: 0 0 .2rem; }
+h2 { font-size: 1.25rem; margin: 2rem 0 .6rem; border-bottom: 2px solid #0072b2;
+  padding-bottom: .2rem; }
+p.lead { margin: 0 0 1rem; color: #444; }
+.file { font-family: "DejaVu Sans Mono", monospace; word-break: break-all; }
+.scroll { overflow-x: auto; }
+table { border-collapse: collapse; margin: .4rem 0 1rem; font-variant-numeric: tabular-nums; }
+th, td { border: 1px solid #ccc; padding: .25rem .55rem; text-align: right; }
+th { background: #eef4f9; font-weight: 600; }
+th[scope=row] { text-align: left; }
+td.text { text-align: left; }
+.ci { color: #555; white-space: nowrap; }
+figure { margin: 1rem 0 2rem; }
+figure svg { width: 100%; height: auto; max-width: 62.5rem; display: block; }
+figcaption { color: #444; font-size: .95rem; margin-top: .3rem; }
+pre { background: #f5f5f5; border: 1px solid #ddd; padding: .6rem .8rem; white-space: pre-wrap;
+  word-break: break-all; font-size: .9rem; }
+dl { display: grid; grid-template-columns: max-content 1fr; gap: .2rem 1rem; }
+dt { font-weight: 600; }
+dd { margin: 0; }
+footer { margin-top: 2.5rem; color: #666; font-size: .9rem; }
+@media (max-width: 40rem) {
+  body { padding: .8rem .7rem 2rem; font-size: .95rem; }
+  h1 { font-size: 1.3rem; }
+  th, td { padding: .2rem .35rem; }
+  dl { grid-template-columns: 1fr; }
+  dd { margin-bottom: .4rem; }
+}
+@media print {
+  @page { margin: 15mm; }
+  body { max-width: none; padding: 0; font-size: 10pt; }
+  h2 { break-after: avoid; border-bottom-color: #000; }
+  figure, table, pre { break-inside: avoid; }
+  .scroll { overflow: visible; }
+  th { background: none; }
+  figure svg { max-width: 100%; }
+}
+)";
+
+// A number cell: the text shown, the exact value in data-value and a name for readers and tests.
+std::string Number(const std::string& name, double value, const std::string& shown) {
+  return "<td data-name=\"" + HtmlEscape(name) + "\" data-value=\"" + ExactText(value) + "\">" +
+         HtmlEscape(shown) + "</td>";
+}
+
+std::string Fixed(const std::string& name, double value, int decimals) {
+  return Number(name, value, FixedText(value, decimals));
+}
+
+std::string Count(const std::string& name, std::int64_t value) {
+  return Number(name, static_cast<double>(value), GroupedInteger(value));
+}
+
+std::string Absent() { return "<td>–</td>"; }
+
+// "0.0420" then the interval "(0.0310 to 0.0566)", each with its exact value.
+std::string WithInterval(const std::string& name, const Interval& p) {
+  return "<td data-name=\"" + HtmlEscape(name) + "\" data-value=\"" + ExactText(p.estimate) +
+         "\">" + FixedText(p.estimate, 4) + " <span class=\"ci\">(<span data-name=\"" +
+         HtmlEscape(name) + ".ci95_low\" data-value=\"" + ExactText(p.low) + "\">" +
+         FixedText(p.low, 4) + "</span> to <span data-name=\"" + HtmlEscape(name) +
+         ".ci95_high\" data-value=\"" + ExactText(p.high) + "\">" + FixedText(p.high, 4) +
+         "</span>)</span></td>";
+}
+
+std::string Row(const std::string& heading, const std::string& cells) {
+  return "<tr><th scope=\"row\">" + heading + "</th>" + cells + "</tr>\n";
+}
+
+std::string SummarySection(const ReportData& report) {
+  std::string html = "<section id=\"summary\">\n<h2>Run summary</h2>\n";
+  html +=
+      "<p>The probability of extinction is the share of trials that died out, with its 95 % "
+      "interval by the Wilson score method.</p>\n";
+  html += "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\">Press</th>";
+  for (std::size_t k = 0; k < report.presses.size(); ++k)
+    html += "<th scope=\"col\">" + std::to_string(k + 1) + "</th>";
+  html += "</tr></thead>\n<tbody>\n";
+  auto each = [&report](auto cell) {
+    std::string cells;
+    for (std::size_t k = 0; k < report.presses.size(); ++k)
+      cells += cell(report.presses[k], "presses." + std::to_string(k) + ".");
+    return cells;
+  };
+  html += Row("Seed", each([](const ReportPress& p, const std::string& n) {
+                return Number(n + "seed", p.seed, std::to_string(p.seed));
+              }));
+  html += Row("Trials", each([](const ReportPress& p, const std::string& n) {
+                return Count(n + "trials", p.trials);
+              }));
+  html += Row("Years per trial", each([](const ReportPress& p, const std::string& n) {
+                return Count(n + "years", p.years);
+              }));
+  html += Row("Extinctions", each([](const ReportPress& p, const std::string& n) {
+                return Count(n + "extinctions", p.extinctions);
+              }));
+  html += Row("Probability of extinction (95 % interval)",
+              each([](const ReportPress& p, const std::string& n) {
+                return WithInterval(n + "extinction_probability", p.extinction);
+              }));
+  if (report.threshold)
+    html += Row("Probability of falling below " + GroupedInteger(*report.threshold) +
+                    " females (95 % interval)",
+                each([](const ReportPress& p, const std::string& n) {
+                  return p.quasi_extinction
+                             ? WithInterval(n + "quasi_extinction_probability", *p.quasi_extinction)
+                             : Absent();
+                }));
+  html += Row("Trials that passed 1,000,000", each([](const ReportPress& p, const std::string& n) {
+                return Count(n + "passed_cap", p.passed_cap);
+              }));
+  using Years = ReportPress::YearsToExtinction;
+  const std::pair<const char*, double Years::*> years_rows[] = {{"mean", &Years::mean},
+                                                                {"min", &Years::min},
+                                                                {"median", &Years::median},
+                                                                {"max", &Years::max}};
+  for (const auto& [key, member] : years_rows)
+    html += Row(std::string("Years to extinction, ") + key,
+                each([&, key = key, member = member](const ReportPress& p, const std::string& n) {
+                  return p.years_to_extinction ? Fixed(n + "years_to_extinction." + key,
+                                                       (*p.years_to_extinction).*member,
+                                                       std::string_view(key) == "mean" ? 2 : 1)
+                                               : Absent();
+                }));
+  using Final = ReportPress::FinalTotal;
+  const std::pair<const char*, double Final::*> final_rows[] = {
+      {"mean", &Final::mean},     {"p5", &Final::p5},   {"p25", &Final::p25},
+      {"median", &Final::median}, {"p75", &Final::p75}, {"p95", &Final::p95}};
+  for (const auto& [key, member] : final_rows)
+    html += Row(std::string("Final total, ") + key,
+                each([&, key = key, member = member](const ReportPress& p, const std::string& n) {
+                  return Fixed(n + "final_total." + key, p.final_total.*member, 1);
+                }));
+  html += Row("Mean yearly growth (%)", each([](const ReportPress& p, const std::string& n) {
+                return Fixed(n + "growth.mean", p.growth_mean, 4);
+              }));
+  html += Row("Variance of yearly growth", each([](const ReportPress& p, const std::string& n) {
+                return Fixed(n + "growth.variance", p.growth_variance, 4);
+              }));
+  html += "</tbody></table></div>\n</section>\n";
+  return html;
+}
+
+std::string AnalysisSection(const ReportAnalysis& a) {
+  std::string html = "<section id=\"analysis\">\n<h2>Deterministic analysis</h2>\n";
+  html +=
+      "<p>From the projection matrix of the table as the model uses it: λ is its dominant "
+      "eigenvalue, the growth factor per year without chance.</p>\n<div class=\"scroll\"><table>"
+      "<tbody>\n";
+  html += Row("λ (growth factor per year)", Fixed("analysis.lambda", a.lambda, 4));
+  html += Row("r = ln λ", Fixed("analysis.r", a.r, 4));
+  html += Row("Net reproductive rate R0", Fixed("analysis.R0", a.R0, 4));
+  html += Row("Generation time (years)", Fixed("analysis.generation_time", a.generation_time, 2));
+  html += Row("Added mortality that stops growth",
+              a.stopping_added_mortality
+                  ? Number("analysis.stopping_added_mortality", *a.stopping_added_mortality,
+                           FixedText(100 * *a.stopping_added_mortality, 2) + " % per year")
+                  : std::string("<td class=\"text\">none: the table does not grow</td>"));
+  html += "</tbody></table></div>\n</section>\n";
+  return html;
+}
+
+std::string ParameterSection(const ReportData& report) {
+  static const char* const kRows[] = {"Natural mortality (%)", "Added mortality (%)",
+                                      "Births of females (%)", "Females at start"};
+  std::string html = "<section id=\"parameters\">\n<h2>Parameter table</h2>\n";
+  html += "<p>Table file: <span class=\"file\">" + HtmlEscape(report.file) + "</span></p>\n";
+  html +=
+      "<div class=\"scroll\"><table class=\"parameters\">\n<thead><tr><th scope=\"col\">Age "
+      "class</th>";
+  for (int c = 0; c < 16; ++c) html += "<th scope=\"col\">" + std::to_string(c) + "</th>";
+  html += "</tr></thead>\n<tbody>\n";
+  for (std::size_t r = 0; r < 4; ++r) {
+    std::string cells;
+    for (const std::string& text : report.table[r]) cells += "<td>" + HtmlEscape(text) + "</td>";
+    html += Row(kRows[r], cells);
+  }
+  html += "</tbody></table></div>\n</section>\n";
+  return html;
+}
+
+std::string FiguresSection(const ReportData& report) {
+  std::string html = "<section id=\"charts\">\n<h2>Charts</h2>\n";
+  for (const ReportFigure& f : report.figures)
+    html += "<figure id=\"" + HtmlEscape(f.id) + "\">\n" + f.svg + "\n<figcaption>" +
+            HtmlEscape(f.caption) + "</figcaption>\n</figure>\n";
+  return html + "</section>\n";
+}
+
+std::string SweepSection(const ReportData& report) {
+  std::string html = "<section id=\"sweep\">\n<h2>Sweep</h2>\n";
+  html +=
+      "<p>Every scenario ran with the same years, trials and seeds, so they differ only by the "
+      "swept values.</p>\n<div class=\"scroll\"><table>\n<thead><tr>";
+  for (const std::string& p : report.sweep_parameters)
+    html += "<th scope=\"col\">" + HtmlEscape(p) + "</th>";
+  html +=
+      "<th scope=\"col\">λ</th><th scope=\"col\">Added mortality that stops growth</th>"
+      "<th scope=\"col\">Extinctions</th><th scope=\"col\">Probability of extinction (95 % "
+      "interval)</th><th scope=\"col\">Mean growth</th><th scope=\"col\">Growth variance</th>"
+      "<th scope=\"col\">Median final total</th>";
+  if (report.threshold) html += "<th scope=\"col\">Probability of falling below</th>";
+  html += "</tr></thead>\n<tbody>\n";
+  for (std::size_t i = 0; i < report.sweep.size(); ++i) {
+    const ReportSweepRow& row = report.sweep[i];
+    const std::string n = "sweep." + std::to_string(i) + ".";
+    html += "<tr>";
+    for (const std::string& v : row.values) html += "<td>" + HtmlEscape(v) + "</td>";
+    html += row.lambda ? Fixed(n + "lambda", *row.lambda, 4) : Absent();
+    html += row.stopping_added_mortality
+                ? Number(n + "stopping_added_mortality", *row.stopping_added_mortality,
+                         FixedText(100 * *row.stopping_added_mortality, 2) + " %")
+                : Absent();
+    html += Count(n + "extinctions", row.extinctions);
+    html += WithInterval(n + "extinction_probability", row.extinction);
+    html += Fixed(n + "growth_mean", row.growth_mean, 4);
+    html += Fixed(n + "growth_variance", row.growth_variance, 4);
+    html += Fixed(n + "final_total_median", row.final_total_median, 1);
+    if (report.threshold)
+      html += row.quasi_extinction
+                  ? Fixed(n + "quasi_extinction_probability", *row.quasi_extinction, 4)
+                  : Absent();
+    html += "</tr>\n";
+  }
+  return html + "</tbody></table></div>\n</section>\n";
+}
+
+std::string ReproduceSection(const ReportData& report) {
+  std::string command;
+  for (const std::string& argument : report.command_line)
+    command += (command.empty() ? "" : " ") + ShellQuote(argument);
+  std::string seeds;
+  for (const ReportPress& p : report.presses)
+    seeds += (seeds.empty() ? "" : ", ") + std::to_string(p.seed);
+  std::string html = "<section id=\"reproduce\">\n<h2>How to reproduce this report</h2>\n";
+  html += "<p>Run, in the folder it was run from:</p>\n<pre id=\"command\"><code>" +
+          HtmlEscape(command) + "</code></pre>\n<dl>\n";
+  html += "<dt>Seeds</dt><dd id=\"seeds\">" + seeds +
+          " (press k starts from the first seed + k − 1; give the first with --seed to repeat a "
+          "clock-seeded run)</dd>\n";
+  html +=
+      "<dt>Program</dt><dd id=\"version\">lumaq-batch " + HtmlEscape(report.version) + "</dd>\n";
+  html += "<dt>Table file</dt><dd class=\"file\">" + HtmlEscape(report.file) + "</dd>\n</dl>\n";
+  return html + "</section>\n";
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string ReportHtml(const ReportData& report) {
+  const std::string name = BaseName(report.file);
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      // Nothing outside the page may be fetched and nothing may run.
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+      "style-src 'unsafe-inline'; img-src data:\">\n"
+      "<meta name=\"generator\" content=\"lumaq-batch " +
+      HtmlEscape(report.version) + "\">\n<title>Lumaq study: " + HtmlEscape(name) +
+      "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n";
+  html += "<h1>Lumaq study: " + HtmlEscape(name) + "</h1>\n<p class=\"lead\">";
+  if (!report.presses.empty()) {
+    const ReportPress& last = report.presses.back();
+    html += GroupedInteger(last.trials) + (last.trials == 1 ? " trial" : " trials") + " of " +
+            GroupedInteger(last.years) + (last.years == 1 ? " year" : " years");
+    if (report.presses.size() > 1)
+      html += ", " + std::to_string(report.presses.size()) + " presses of Run";
+    html += ", seed " + std::to_string(report.presses.front().seed) + ". ";
+  }
+  html += "Simulated by lumaq-batch " + HtmlEscape(report.version) + ".</p>\n</header>\n<main>\n";
+  if (!report.presses.empty()) html += SummarySection(report);
+  if (report.analysis) html += AnalysisSection(*report.analysis);
+  if (!report.figures.empty()) html += FiguresSection(report);
+  if (!report.sweep.empty()) html += SweepSection(report);
+  html += ParameterSection(report);
+  html += ReproduceSection(report);
+  html += "</main>\n<footer>Made by lumaq-batch " + HtmlEscape(report.version) +
+          ". The page holds everything it shows; it fetches nothing and runs no script.</footer>\n"
+          "</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace lumaq

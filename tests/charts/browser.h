@@ -1,0 +1,32 @@
+// Headless Chromium for the report tests: the page as the browser built it, a screenshot, and
+// the network requests it made.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lumaq::testing {
+
+struct BrowserResult {
+  std::string dom;      // the DOM after loading, serialized (--dump-dom)
+  std::string net_log;  // Chromium's network log of the same load (JSON)
+  std::string error;    // why the browser could not be used; empty when it ran
+};
+
+// The URLs the page itself asked for (not the browser's own background requests), from a
+// network log; the page's own file is not among them.
+std::vector<std::string> PageRequests(const std::string& net_log);
+
+// Where the browser is: /usr/bin/chromium unless LUMAQ_CHROMIUM names another.
+std::string ChromiumPath();
+
+// Opens `page` in headless Chromium with a new profile in `scratch`, every network request sent
+// nowhere, and returns its DOM and network log; with `screenshot` also saves a PNG of the
+// window at `width` x `height`.
+BrowserResult OpenInChromium(const std::filesystem::path& page,
+                             const std::filesystem::path& scratch,
+                             const std::filesystem::path& screenshot = {}, int width = 1280,
+                             int height = 2400);
+
+}  // namespace lumaq::testing
