@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package (cpack --preset deb on the programs preset) and checks it: its file
+# Builds the Debian package (cpack --preset deb, in build/) and checks it: its file
 # list, its control fields, both programs stripped and running from the package, and the menu
 # entry, AppStream entry, file type, icons and manuals as the package holds them.
 # Needs the extras of tools/install-deps.sh --package. Run from anywhere in the repository.
@@ -10,8 +10,9 @@ for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do
     { echo "check-package: $tool is missing: run tools/install-deps.sh --package" >&2; exit 1; }
 done
 
-cmake --preset programs >/dev/null
-cmake --build --preset programs
+# The build folder as it is (with or without the tests), or the programs preset when there is none.
+[[ -f build/CMakeCache.txt ]] || cmake --preset programs >/dev/null
+cmake --build build
 rm -rf build/package
 cpack --preset deb
 shopt -s nullglob

@@ -45,8 +45,8 @@ class LumaqCliTest : public ::testing::Test {
   // window that opened by mistake cannot wait for a user: `timeout` ends it with status 124.
   Result Run(const std::vector<std::string>& args,
              const std::string& env = "QT_QPA_PLATFORM=offscreen") {
-    std::string command = "cd " + Quote(dir_.string()) + " && env " + env + " timeout 20 " +
-                          Quote(LUMAQ_PATH);
+    std::string command =
+        "cd " + Quote(dir_.string()) + " && env " + env + " timeout 20 " + Quote(LUMAQ_PATH);
     for (const std::string& arg : args) command += " " + Quote(arg);
     command += " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());

@@ -25,10 +25,10 @@ QStringList Snapshot(TMf& mf, const QStringList& boxes) {
       line += QString::fromStdString(mf.Cell(column, row)) + "|";
     seen << line;
   }
-  for (Control control : {Control::OldPopBox, Control::NewPopBox, Control::YearGrowthBox,
-                          Control::OverallGrowthBox, Control::MeanAnnGrowthBox, Control::Varbox,
-                          Control::ExtinctionsBox, Control::TrialsRunLbl, Control::BCfracLabel,
-                          Control::StartBtn})
+  for (Control control :
+       {Control::OldPopBox, Control::NewPopBox, Control::YearGrowthBox, Control::OverallGrowthBox,
+        Control::MeanAnnGrowthBox, Control::Varbox, Control::ExtinctionsBox, Control::TrialsRunLbl,
+        Control::BCfracLabel, Control::StartBtn})
     seen << QString(ControlName(control)) + ": " + QString::fromStdString(mf.Text(control));
   seen << "open dialog: " +
               QString::fromStdString(mf.DialogFileName(FileDialog::OpenLumaqFileDialog));

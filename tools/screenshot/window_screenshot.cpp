@@ -1,6 +1,6 @@
-// Draws the main window's controls off-screen into a PNG file for the README: the parameter file loaded as
-// `lumaq FILE.lmq` loads it, then one press of Run with the given years and trials and a fixed
-// seed, so the picture is the same on every machine with the same fonts.
+// Draws the main window's controls off-screen into a PNG file for the README: the parameter file
+// loaded as `lumaq FILE.lmq` loads it, then one press of Run with the given years and trials and a
+// fixed seed, so the picture is the same on every machine with the same fonts.
 //   QT_QPA_PLATFORM=offscreen lumaq_screenshot OUT.png FILE.lmq YEARS TRIALS
 #include <QImage>
 #include <QLineEdit>
