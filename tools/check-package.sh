@@ -71,10 +71,11 @@ expected=$(cat <<LIST
 ./usr/share/man/man1/lumaq.1.gz
 ./usr/share/metainfo/org.example.lumaq.metainfo.xml
 ./usr/share/mime/packages/lumaq.xml
+$(for example in examples/*.lmq; do echo "./usr/share/doc/lumaq/$example"; done)
 LIST
 )
 listing=$(dpkg-deb -c "$deb")
-check "file list" "$expected" "$(awk '$1 ~ /^-/ {print $6}' <<<"$listing" | LC_ALL=C sort)"
+check "file list" "$(LC_ALL=C sort <<<"$expected")" "$(awk '$1 ~ /^-/ {print $6}' <<<"$listing" | LC_ALL=C sort)"
 check "owners" "root/root" "$(awk '{print $2}' <<<"$listing" | sort -u)"
 check "programs executable" "-rwxr-xr-x -rwxr-xr-x" \
   "$(awk '$1 ~ /^-/ && $6 ~ /^\.\/usr\/bin\// {print $1}' <<<"$listing" | xargs)"

@@ -10,6 +10,10 @@ if(NOT result EQUAL 0)
 endif()
 
 set(expected bin/lumaq-batch share/man/man1/lumaq-batch.1.gz)
+file(GLOB examples RELATIVE "${SOURCE}/examples" "${SOURCE}/examples/*.lmq")
+foreach(example IN LISTS examples)
+  list(APPEND expected share/doc/lumaq/examples/${example})
+endforeach()
 if(WITH_UI)
   list(APPEND expected bin/lumaq share/man/man1/lumaq.1.gz
        share/applications/lumaq.desktop
