@@ -87,13 +87,14 @@ const std::array kTable = {
                     }},
     BatchOptionSpec{
         "summary", 0, "JSON",
-        "write the results as numbers to JSON (\"-\": standard output, and then\n"
-        "nothing else is printed there): version, file, years, trials, presses,\n"
-        "the seed of every press (also one read from the clock, to repeat the\n"
-        "run with --seed) and for each press the extinctions, the trials that\n"
-        "passed 1,000,000, the probability of extinction with its 95 % Wilson\n"
-        "score interval, overall and by year, the years to extinction, the\n"
-        "final totals (mean and percentiles) and the growth's mean and variance\n",
+        "write the results as numbers to JSON (\"-\": standard output, and\n"
+        "then nothing else is printed there): version, file, years, trials,\n"
+        "presses, the seed of every press (also one read from the clock, to\n"
+        "repeat the run with --seed) and for each press the extinctions, the\n"
+        "trials that passed 1,000,000, the probability of extinction with its\n"
+        "95 % Wilson score interval, overall and by year, the years to\n"
+        "extinction, the final totals (mean and percentiles) and the growth's\n"
+        "mean and variance\n",
         [](BatchOptions& o, const std::string& v) { o.summary = FileName("--summary", v); }},
     BatchOptionSpec{"threshold", 0, "N",
                     "also give in the summary the probability of falling below N\n"

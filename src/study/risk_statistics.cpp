@@ -19,15 +19,17 @@ Value AtRank(const std::map<Value, std::int64_t>& counts, std::int64_t rank) {
 }
 
 template <typename Value>
-double PercentileOf(const std::map<Value, std::int64_t>& counts, double p) {
+double PercentileOf(const std::map<Value, std::int64_t>& counts, int percent) {
   std::int64_t n = 0;
   for (const auto& entry : counts) n += entry.second;
-  const long double h = static_cast<long double>(n - 1) * p;
-  const auto below = static_cast<std::int64_t>(std::floor(h));
+  // h = (n - 1) percent / 100 as a whole part and an exact fraction of 100.
+  const std::int64_t scaled = (n - 1) * percent;
+  const std::int64_t below = scaled / 100;
+  const long double fraction = static_cast<long double>(scaled % 100) / 100;
   const long double low = AtRank(counts, below);
-  if (below + 1 >= n) return static_cast<double>(low);
+  if (fraction == 0 || below + 1 >= n) return static_cast<double>(low);
   const long double high = AtRank(counts, below + 1);
-  return static_cast<double>(low + (h - below) * (high - low));
+  return static_cast<double>(low + fraction * (high - low));
 }
 
 template <typename Value>
@@ -55,8 +57,8 @@ Probability WilsonInterval(std::int64_t k, std::int64_t n, double z) {
   return out;
 }
 
-double Percentile(const std::map<std::int64_t, std::int64_t>& counts, double p) {
-  return PercentileOf(counts, p);
+double Percentile(const std::map<std::int64_t, std::int64_t>& counts, int percent) {
+  return PercentileOf(counts, percent);
 }
 
 std::vector<YearProbability> CumulativeCurve(const std::map<std::int32_t, std::int64_t>& events,
@@ -99,18 +101,18 @@ PressSummary SummarizePress(const PressRecord& record, std::int32_t press,
     out.extinct_by_year = CumulativeCurve(record.extinct_in_year, n, record.years);
     FinalTotal final_total;
     final_total.mean = static_cast<double>(SumOf(record.final_totals) / n);
-    final_total.p5 = PercentileOf(record.final_totals, 0.05);
-    final_total.p25 = PercentileOf(record.final_totals, 0.25);
-    final_total.median = PercentileOf(record.final_totals, 0.5);
-    final_total.p75 = PercentileOf(record.final_totals, 0.75);
-    final_total.p95 = PercentileOf(record.final_totals, 0.95);
+    final_total.p5 = PercentileOf(record.final_totals, 5);
+    final_total.p25 = PercentileOf(record.final_totals, 25);
+    final_total.median = PercentileOf(record.final_totals, 50);
+    final_total.p75 = PercentileOf(record.final_totals, 75);
+    final_total.p95 = PercentileOf(record.final_totals, 95);
     out.final_total = final_total;
   }
   if (record.extinctions > 0) {
     const auto& years = record.extinct_in_year;
     out.years_to_extinction =
         YearsToExtinction{static_cast<double>(SumOf(years) / record.extinctions),
-                          years.begin()->first, PercentileOf(years, 0.5), years.rbegin()->first};
+                          years.begin()->first, PercentileOf(years, 50), years.rbegin()->first};
   }
   if (threshold) {
     QuasiExtinction quasi;

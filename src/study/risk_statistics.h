@@ -23,11 +23,13 @@ inline constexpr std::int32_t kCurveYearsLimit = 100'000;
 // at k = 0 or k = n.
 Probability WilsonInterval(std::int64_t k, std::int64_t n, double z = kWilsonZ95);
 
-// The p-quantile (0 <= p <= 1) of the values counted in `counts` (value -> how many times),
-// which must hold at least one: with the n values sorted as x[0] .. x[n-1] and h = (n - 1) p,
-// x[floor h] + (h - floor h) (x[floor h + 1] - x[floor h]). This is the linear interpolation of
-// Hyndman and Fan's type 7, the default of R's quantile() and NumPy's percentile().
-double Percentile(const std::map<std::int64_t, std::int64_t>& counts, double p);
+// The `percent`-th percentile (0 to 100) of the values counted in `counts` (value -> how many
+// times), which must hold at least one: with the n values sorted as x[0] .. x[n-1] and
+// h = (n - 1) percent / 100, x[floor h] + (h - floor h) (x[floor h + 1] - x[floor h]). This is
+// the linear interpolation of Hyndman and Fan's type 7, the default of R's quantile() and
+// NumPy's percentile(). h is formed exactly, so the 95th percentile of 0 .. 10 is 9.5, not a
+// neighbour of it.
+double Percentile(const std::map<std::int64_t, std::int64_t>& counts, int percent);
 
 // The cumulative curve for years 1 .. years of `n` trials, `events` giving year -> trials whose
 // event (extinction, falling below the threshold) happened in that year.

@@ -62,17 +62,26 @@ TEST(RiskStatisticsTest, PercentilesInterpolateBetweenOrderStatistics) {
        8.5,
        550005.4},
       {"negative", {{-4, 2}, {6, 2}}, -4, -4, 1, 6, 6},
+      {"0 to 10",
+       {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}},
+       0.5,
+       2.5,
+       5,
+       7.5,
+       9.5},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(Percentile(c.counts, 0.05), c.p5, 1e-9);
-    EXPECT_NEAR(Percentile(c.counts, 0.25), c.p25, 1e-9);
-    EXPECT_NEAR(Percentile(c.counts, 0.5), c.median, 1e-9);
-    EXPECT_NEAR(Percentile(c.counts, 0.75), c.p75, 1e-9);
-    EXPECT_NEAR(Percentile(c.counts, 0.95), c.p95, 1e-9);
+    EXPECT_NEAR(Percentile(c.counts, 5), c.p5, 1e-9);
+    EXPECT_NEAR(Percentile(c.counts, 25), c.p25, 1e-9);
+    EXPECT_NEAR(Percentile(c.counts, 50), c.median, 1e-9);
+    EXPECT_NEAR(Percentile(c.counts, 75), c.p75, 1e-9);
+    EXPECT_NEAR(Percentile(c.counts, 95), c.p95, 1e-9);
     EXPECT_EQ(Percentile(c.counts, 0), c.counts.begin()->first);
-    EXPECT_EQ(Percentile(c.counts, 1), c.counts.rbegin()->first);
+    EXPECT_EQ(Percentile(c.counts, 100), c.counts.rbegin()->first);
   }
+  // h is exact: the 95th percentile of 0 .. 10 is 9.5 itself, not a neighbour of it.
+  EXPECT_EQ(Percentile(kCases[5].counts, 95), 9.5);
 }
 
 // 10 trials of 5 years: one extinct in year 2, two in year 4; final totals three 0, five 100,
