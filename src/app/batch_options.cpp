@@ -31,6 +31,8 @@ void CheckSweepOptions(const BatchOptions& options) {
        {std::pair{bool(options.trajectories), "--trajectories"},
         std::pair{bool(options.save), "--save"}, std::pair{options.json, "--json"}})
     if (given) throw EUsage(std::string(name) + " cannot be combined with --sweep");
+  if (options.scenario && !options.seed)
+    throw EUsage("--scenario needs --seed: every scenario of a sweep runs with the same seeds");
   const std::size_t count = options.sweep.ScenarioCount();
   if (options.scenario && *options.scenario > count)
     throw EUsage("--scenario " + std::to_string(*options.scenario) + ": the sweep has " +
