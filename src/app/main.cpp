@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/lumaq_options.h"
+#include "model/decimal_separator.h"
 #include "model/extended.h"
-#include "model/number_text.h"
 #include "ui/lumaq_application.h"
 #include "ui/main_window.h"
 #include "ui/notes_window.h"

@@ -1,7 +1,7 @@
 #include <langinfo.h>  // nl_langinfo_l, RADIXCHAR
 #include <locale.h>    // newlocale, freelocale
 
-#include "model/number_text.h"
+#include "model/decimal_separator.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/window_surface.h"
+#include "model/window_title.h"
 
 namespace lumaq {
 
@@ -49,7 +50,7 @@ class MemorySurface : public WindowSurface {
   std::map<Control, int> repaints_;
   std::map<FileDialog, std::string> dialog_names_;
   std::map<FileDialog, std::deque<std::optional<std::string>>> dialog_answers_;
-  std::string title_ = "Selkarn population change";
+  std::string title_ = kStartTitle;
   std::int32_t start_tag_ = 0;
   std::int32_t progress_maximum_ = 100;
   std::int32_t progress_position_ = 0;

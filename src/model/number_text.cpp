@@ -4,6 +4,7 @@
 #include <charconv>  // to_chars
 #include <cmath>
 
+#include "model/decimal_separator.h"
 #include "model/power_of_ten.h"
 
 namespace lumaq {
@@ -159,7 +160,7 @@ std::int32_t ParseInteger(std::string_view text) {
   return AsSigned(minus ? 0u - value : value);
 }
 
-long double ParseReal(std::string_view text) {
+Extended ParseReal(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
@@ -208,7 +209,7 @@ std::string FormatInteger(std::int32_t value) {
   return std::string(buffer, error == std::errc() ? end : buffer);
 }
 
-std::string FormatGeneral3(long double value) {
+std::string FormatGeneral3(Extended value) {
   if (std::isnan(value)) return "NAN";  // also the encodings the x87 refuses as operands
   if (std::isinf(value)) return "INF";
   if (value == 0) return "0";
@@ -218,7 +219,7 @@ std::string FormatGeneral3(long double value) {
   return WriteDecimalForm(form, std::signbit(value), DecimalSeparator());
 }
 
-std::int32_t RoundEven(long double value) {
+std::int32_t RoundEven(Extended value) {
   if (!std::isfinite(value)) RaiseInvalidOp();
   const Extended rounded = std::nearbyint(value);  // ties to even under the fixed environment
   if (rounded < -2147483648.0L || rounded > 2147483647.0L) RaiseInvalidOp();

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/extended.h"  // EMathError and its kinds
+#include "model/extended.h"  // Extended, EMathError and its kinds
 
 namespace lumaq {
 
@@ -18,31 +18,18 @@ std::int32_t ParseInteger(std::string_view text);
 
 // Decimal with optional "." fraction and "E" exponent, computed in extended; "." is the only
 // separator accepted. Throws EOverflow when the mantissa or the scaled value overflows.
-long double ParseReal(std::string_view text);
+Extended ParseReal(std::string_view text);
 
 // Plain decimal digits with a leading "-" for negatives.
 std::string FormatInteger(std::int32_t value);
 
 // General format with 3 significant digits ("12.3", "1.23E4", "0.000123", "INF", "NAN"),
-// written with DecimalSeparator(). Halves round away from zero on the 18-digit decimal form.
-std::string FormatGeneral3(long double value);
+// written with DecimalSeparator() (decimal_separator.h). Halves round away from zero on the
+// 18-digit decimal form.
+std::string FormatGeneral3(Extended value);
 
 // Nearest integer, ties to even. Throws EInvalidOp for infinities, NaNs and results outside
 // the 32-bit range.
-std::int32_t RoundEven(long double value);
-
-// M x 10^S by the power-of-ten procedure shared by ParseReal and FormatGeneral3: factors
-// 10^a (a < 32, exact up to 10^27), 10^(32b) and 10^(512c) as the nearest extended values,
-// each product or quotient rounded to extended. S >= 5120 gives +inf, S <= -5120 gives 0.
-// Throws EOverflow when a product overflows.
-long double ScaleByPowerOfTen(long double mantissa, int scale);
-
-// The decimal separator FormatGeneral3 writes ("." until set).
-char DecimalSeparator();
-void SetDecimalSeparator(char separator);
-
-// The first character of the user's LC_NUMERIC decimal point, or "." when it can't be read or
-// is no ASCII character. The process's global locale is left as it is.
-char DecimalSeparatorFromLocale();
+std::int32_t RoundEven(Extended value);
 
 }  // namespace lumaq

@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "model/number_text.h"
-
 namespace lumaq {
 
 namespace {
@@ -28,7 +26,7 @@ Extended TenToThe(int a) { return kTenToThe[a]; }
 Extended TenToThe32Times(int b) { return kTenToThe32Times[b]; }
 Extended TenToThe512Times(int c) { return kTenToThe512Times[c]; }
 
-long double ScaleByPowerOfTen(long double mantissa, int scale) {
+Extended ScaleByPowerOfTen(Extended mantissa, int scale) {
   if (scale == 0) return mantissa;
   if (scale >= kScaleLimit) return std::numeric_limits<Extended>::infinity();
   if (scale <= -kScaleLimit) return 0;

@@ -2,6 +2,7 @@
 // is ModelState::GeneratorSeed, seeded from the time of day at the start of every run.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +17,8 @@ using Clock = std::function<std::uint32_t()>;
 
 // Milliseconds since midnight UTC: ((hour * 60 + minute) * 60 + second) * 1000 + millisecond.
 std::uint32_t MillisecondsSinceMidnightUtc();
+// The same for the given moment of the system clock.
+std::uint32_t MillisecondsSinceMidnightUtcAt(std::chrono::system_clock::time_point now);
 
 // GeneratorSeed = clock().
 void RandomizeFromClock(ModelState& m, const Clock& clock);

@@ -5,6 +5,7 @@
 
 #include "model/extended.h"
 #include "model/number_text.h"
+#include "model/window_title.h"
 
 namespace lumaq {
 
@@ -22,10 +23,10 @@ float PercentFraction(const std::string& text) {
 }  // namespace
 
 void InitTable(WindowSurface& ui) {
-  for (int c = 1; c <= 16; ++c) ui.SetCell(c, 0, "  " + FormatInteger(c - 1));
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 16; ++c) ui.SetCell(c, r, "0");
-  for (int r = 1; r <= 3; ++r) ui.SetCell(0, r, "   %");
+  for (int c = 1; c < kGridColumns; ++c) ui.SetCell(c, 0, "  " + FormatInteger(c - 1));
+  for (int r = 1; r < kGridRows; ++r)
+    for (int c = 1; c < kGridColumns; ++c) ui.SetCell(c, r, "0");
+  for (int r = 1; r < kPopulationRow; ++r) ui.SetCell(0, r, "   %");
 }
 
 void ShowYearCounter(const ModelState& m, WindowSurface& ui) {
@@ -33,7 +34,7 @@ void ShowYearCounter(const ModelState& m, WindowSurface& ui) {
 }
 
 void ReadPopulation(ModelState& m, WindowSurface& ui) {
-  for (int c = 1; c <= 16; ++c) m.Pop[c - 1] = ParseInteger(ui.Cell(c, kPopulationRow));
+  for (int c = 1; c < kGridColumns; ++c) m.Pop[c - 1] = ParseInteger(ui.Cell(c, kPopulationRow));
 }
 
 void SaveStartPop(ModelState& m) {
@@ -47,23 +48,24 @@ void RestoreStartPop(ModelState& m, WindowSurface& ui) {
 }
 
 void DeriveRates(ModelState& m, WindowSurface& ui) {
-  for (int c = 1; c <= 15; ++c) {
-    m.NaturalMort[c - 1] = PercentFraction(ui.Cell(c, 1));
-    m.NaturalMort[15] = 1.0f;
+  constexpr int kOldest = kAgeClasses - 1;
+  for (int c = 1; c <= kRateColumns; ++c) {
+    m.NaturalMort[c - 1] = PercentFraction(ui.Cell(c, kNaturalMortalityRow));
+    m.NaturalMort[kOldest] = 1.0f;
   }
-  for (int c = 1; c <= 15; ++c) {
-    m.AddedMort[c - 1] = PercentFraction(ui.Cell(c, 2));
-    m.AddedMort[15] = 1.0f;
+  for (int c = 1; c <= kRateColumns; ++c) {
+    m.AddedMort[c - 1] = PercentFraction(ui.Cell(c, kAddedMortalityRow));
+    m.AddedMort[kOldest] = 1.0f;
   }
   // Surviving both risks is two independent events: 70 % and 30 % give 790 per mille.
   for (int a = 0; a < kAgeClasses; ++a) {
     const Extended survival = Mul(Sub(1, m.AddedMort[a]), Sub(1, m.NaturalMort[a]));
     m.DeathRisk[a] = RoundEven(Mul(Sub(1, survival), 1000));
   }
-  for (int c = 1; c <= 15; ++c) {
-    const float percent = StoreSingle(ParseReal(ui.Cell(c, 3)));
+  for (int c = 1; c <= kRateColumns; ++c) {
+    const float percent = StoreSingle(ParseReal(ui.Cell(c, kBirthRow)));
     m.BirthChance[c] = RoundEven(Mul(percent, 10));
-    m.BirthChance[16] = 0;
+    m.BirthChance[kAgeClasses] = 0;
   }
 }
 
@@ -98,13 +100,12 @@ void ResetFromTable(ModelState& m, WindowSurface& ui) {
   m.OldTotal = TotalFemales32(m);
   m.StartTotal = m.OldTotal;
   ui.SetText(Control::OldPopBox, FormatInteger(m.OldTotal));
-  ui.SetTitle("Selkarn population growth (" + ui.DialogFileName(FileDialog::OpenLumaqFileDialog) +
-              ")");
+  ui.SetTitle(TitleWithFile(ui.DialogFileName(FileDialog::OpenLumaqFileDialog)));
 }
 
 void ValGridExit(ModelState& m, WindowSurface& ui) {
   ResetFromTable(m, ui);
-  ui.SetTitle("Selkarn population growth ()");
+  ui.SetTitle(TitleWithFile(""));
 }
 
 }  // namespace lumaq

@@ -8,13 +8,22 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/model_state.h"  // kAgeClasses
+
 namespace lumaq {
 
 // The parameter table is 17 x 5 cells, (column, row), with column 0 and row 0 as headings.
-inline constexpr int kGridColumns = 17;
+// Value column c (1 to 16) holds age class c - 1.
+inline constexpr int kGridColumns = kAgeClasses + 1;
 inline constexpr int kGridRows = 5;
+// The rows of values, below the age class headings.
+inline constexpr int kNaturalMortalityRow = 1;
+inline constexpr int kAddedMortalityRow = 2;
+inline constexpr int kBirthRow = 3;
 // The row of female numbers; its heading cell (0, 4) shows the year counter.
 inline constexpr int kPopulationRow = 4;
+// Rates are read for classes 0 to 14 (columns 1 to 15): class 15 always dies and has no calf.
+inline constexpr int kRateColumns = kAgeClasses - 1;
 
 // The controls the logic writes or reads, by their names in the window.
 enum class Control {

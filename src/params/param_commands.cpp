@@ -3,18 +3,16 @@
 #include <string>
 
 #include "model/reset.h"
+#include "model/window_title.h"
 #include "params/text_file.h"
 
 namespace lumaq {
 
 namespace {
 
-constexpr int kFileRows = 4;
-constexpr int kFileColumns = 16;
-
-std::string TitleFor(const std::string& file_name) {
-  return "Selkarn population growth (" + file_name + ")";
-}
+// The file holds the value cells, row by row: rows 1 to 4, columns 1 to 16.
+constexpr int kFileRows = kGridRows - 1;
+constexpr int kFileColumns = kGridColumns - 1;
 
 }  // namespace
 
@@ -35,7 +33,7 @@ void LoadBtnClick(ModelState& m, WindowSurface& ui) {
   ParamFile.Close();
   ParamFile.Check();
   ResetFromTable(m, ui);
-  ui.SetTitle(TitleFor(ui.DialogFileName(FileDialog::OpenLumaqFileDialog)));
+  ui.SetTitle(TitleWithFile(ui.DialogFileName(FileDialog::OpenLumaqFileDialog)));
 }
 
 void SaveBtnClick(WindowSurface& ui) {
@@ -53,7 +51,7 @@ void SaveBtnClick(WindowSurface& ui) {
   }
   ParamFile.Close();
   ParamFile.Check();
-  ui.SetTitle(TitleFor(ui.DialogFileName(FileDialog::SaveLumaqFileDialog)));
+  ui.SetTitle(TitleWithFile(ui.DialogFileName(FileDialog::SaveLumaqFileDialog)));
 }
 
 }  // namespace lumaq

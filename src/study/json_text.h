@@ -7,9 +7,6 @@
 
 namespace lumaq {
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
-
 // The text as a quoted JSON string; quotes, backslashes and control characters are escaped.
 std::string JsonString(std::string_view bytes);
 

@@ -10,12 +10,8 @@
 
 namespace lumaq {
 
-// True when bytes is well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
-
-// The text a cell shows: its bytes read as UTF-8 where they are valid, else one character per
-// byte (Latin-1).
+// The text a cell shows: its bytes read as UTF-8 where they are valid (IsValidUtf8), else one
+// character per byte (Latin-1).
 QString CellDisplayText(std::string_view bytes);
 
 // The bytes a cell holds after its editor closed with the text edited: the original bytes when

@@ -16,9 +16,10 @@
 #include <algorithm>
 #include <limits>  // std::numeric_limits
 
-#include "model/number_text.h"
+#include "model/decimal_separator.h"
 #include "model/reset.h"
 #include "model/run_driver.h"
+#include "model/window_title.h"
 #include "params/param_commands.h"
 #include "ui/bevel.h"
 #include "ui/error_box.h"
@@ -104,7 +105,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 
 TMf::TMf(QWidget* parent) : QWidget(parent) {
   setObjectName("Mf");
-  setWindowTitle("Selkarn population change");
+  setWindowTitle(kStartTitle);
   setWindowIcon(LumaqIcon());
   setFont(SansFont(8));
   BuildControls();

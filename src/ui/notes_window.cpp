@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "model/window_title.h"
 #include "ui/fonts.h"
 #include "ui/notes_text.h"
 #include "ui/picture.h"
@@ -24,7 +25,7 @@ QString NotesText() {
 
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("AboutForm");
-  setWindowTitle("Selkarn population change");
+  setWindowTitle(kStartTitle);
   setWindowIcon(LumaqIcon());
   setFont(SansFont(10));
 

@@ -9,6 +9,7 @@
 
 #include <locale.h>  // newlocale, freelocale
 
+#include "model/decimal_separator.h"
 #include "model/number_text.h"
 
 namespace lumaq {
@@ -43,11 +44,28 @@ class ScopedEnvironment {
 
 TEST(DecimalSeparatorTest, IsFullStopUntilSet) {
   EXPECT_EQ(DecimalSeparator(), '.');
-  SetDecimalSeparator(',');
-  EXPECT_EQ(DecimalSeparator(), ',');
-  EXPECT_EQ(FormatGeneral3(2.5L), "2,5");
-  SetDecimalSeparator('.');
   EXPECT_EQ(FormatGeneral3(2.5L), "2.5");
+}
+
+TEST(DecimalSeparatorTest, ScopedSeparatorPutsTheFormerOneBack) {
+  {
+    const ScopedDecimalSeparator comma(',');
+    EXPECT_EQ(DecimalSeparator(), ',');
+    EXPECT_EQ(FormatGeneral3(2.5L), "2,5");
+    {
+      const ScopedDecimalSeparator inner('x');
+      EXPECT_EQ(FormatGeneral3(2.5L), "2x5");
+    }
+    EXPECT_EQ(DecimalSeparator(), ',');  // the enclosing scope's, not "."
+  }
+  EXPECT_EQ(DecimalSeparator(), '.');
+  // Left by an exception, as a failed ASSERT leaves a test.
+  try {
+    const ScopedDecimalSeparator comma(',');
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(DecimalSeparator(), '.');
 }
 
 // The user's settings come from LC_ALL, LC_NUMERIC and LANG; the locales named below are found

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fpu_control.h>  // _FPU_GETCW, _FPU_SETCW
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -58,11 +59,38 @@ TEST(ExtendedTest, StoresRoundToNearestAndOverflowOnlyWhenFinite) {
   EXPECT_EQ(StoreSingle(1e-50L), 0.0f);  // underflow is silent
 }
 
+// Each fault puts back the model's environment (0x037F: 64-bit significand, round to nearest,
+// all exceptions masked), whatever a library left in the control word before.
 TEST(ExtendedTest, EnvironmentRestoredAfterAFault) {
-  EXPECT_THROW(Div(1, 0), EZeroDivide);
-  // Full precision still in force: 1/3 carries 64 significant bits.
-  const Extended third = Div(1, 3);
-  EXPECT_NE(static_cast<Extended>(static_cast<double>(third)), third);
+  constexpr fpu_control_t kModelWord = 0x037F;
+  // 53-bit significand, rounding upward (so an overflow still gives +inf).
+  constexpr fpu_control_t kForeignWord =
+      (kModelWord & ~(_FPU_EXTENDED | _FPU_RC_ZERO)) | _FPU_DOUBLE | _FPU_RC_UP;
+  struct Case {
+    const char* fault;
+    void (*raise)();
+  };
+  const Case kCases[] = {
+      {"zero divide", [] { (void)Div(1, 0); }},
+      {"overflow", [] { (void)Mul(std::numeric_limits<Extended>::max(), 2); }},
+      {"store overflow", [] { (void)StoreSingle(1e39L); }},
+  };
+  struct RestoreAtEnd {
+    ~RestoreAtEnd() { InitFloatingPoint(); }
+  } restore;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.fault);
+    fpu_control_t word = kForeignWord;
+    _FPU_SETCW(word);
+    _FPU_GETCW(word);
+    ASSERT_EQ(word, kForeignWord);  // the change took hold
+    EXPECT_THROW(c.raise(), EMathError);
+    _FPU_GETCW(word);
+    EXPECT_EQ(word, kModelWord);
+    // Full precision in force again: 1/3 carries 64 significant bits.
+    const Extended third = Div(1, 3);
+    EXPECT_NE(static_cast<Extended>(static_cast<double>(third)), third);
+  }
 }
 
 }  // namespace

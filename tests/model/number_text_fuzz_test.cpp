@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "model/decimal_separator.h"
 #include "model/general3_text.h"
 #include "model/long_double_bits.h"
 #include "model/number_text.h"
@@ -33,7 +34,6 @@ class NumberTextFuzzTest : public testing::Test {
     RecordProperty("seed", std::to_string(Seed()));
     random_.seed(Seed());
   }
-  void TearDown() override { SetDecimalSeparator('.'); }
 
   std::uint64_t Next() { return random_(); }
   std::uint64_t Below(std::uint64_t n) { return Next() % n; }
@@ -147,7 +147,7 @@ TEST_F(NumberTextFuzzTest, FormatWritesAWellFormedTextForAnyBits) {
   for (int i = 0; i < 40000; ++i) {
     const long double value = RandomBits();
     const char separator = Below(4) == 0 ? ',' : '.';
-    SetDecimalSeparator(separator);
+    const ScopedDecimalSeparator scoped(separator);
     SCOPED_TRACE(testing::Message() << BitsOf(value));
     std::string text;
     ASSERT_NO_THROW(text = FormatGeneral3(value));

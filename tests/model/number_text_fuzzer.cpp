@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/decimal_separator.h"
 #include "model/general3_text.h"
 #include "model/long_double_bits.h"
 #include "model/number_text.h"
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRoundEven(value);
     CheckGeneral3RoundTrip(value);
     for (const char separator : {'.', ','}) {
-      lumaq::SetDecimalSeparator(separator);
+      const lumaq::ScopedDecimalSeparator scoped(separator);
       if (!IsGeneral3Text(lumaq::FormatGeneral3(value), separator)) std::abort();
     }
   }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "model/decimal_separator.h"
 #include "model/long_double_bits.h"
 
 namespace lumaq {
@@ -316,21 +317,22 @@ TEST(FormatGeneral3Test, ExampleValuesAreTheOnesNamed) {
 }
 
 TEST(FormatGeneral3Test, WritesTheDecimalSeparator) {
-  SetDecimalSeparator(',');
-  const FormatCase cases[] = {
-      {"12.5", 12.5L, "12,5"},
-      {"1234", 1234, "1,23E3"},
-      {"0.5", 0.5L, "0,5"},
-      {"-1.5E-7", -1.5E-7L, "-1,5E-7"},
-      {"5", 5, "5"},
-      {"1E3", 1000, "1E3"},
-      {"0.0001234", 0.0001234L, "0,000123"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(FormatGeneral3(c.value), c.text);
+  {
+    const ScopedDecimalSeparator comma(',');
+    const FormatCase cases[] = {
+        {"12.5", 12.5L, "12,5"},
+        {"1234", 1234, "1,23E3"},
+        {"0.5", 0.5L, "0,5"},
+        {"-1.5E-7", -1.5E-7L, "-1,5E-7"},
+        {"5", 5, "5"},
+        {"1E3", 1000, "1E3"},
+        {"0.0001234", 0.0001234L, "0,000123"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(FormatGeneral3(c.value), c.text);
+    }
   }
-  SetDecimalSeparator('.');
   EXPECT_EQ(FormatGeneral3(12.5L), "12.5");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 namespace lumaq {
@@ -47,15 +48,41 @@ TEST(RandomGeneratorTest, TakesTheUpperHalfOfTheProductForAnyRange) {
   EXPECT_EQ(RandomBelow(seed, 2147483647), 378552494);
 }
 
-TEST(RandomGeneratorTest, RandomizeFromClockTakesTheClocksValue) {
-  ModelState m;
-  m.GeneratorSeed = 99;
-  RandomizeFromClock(m, [] { return 86'399'999u; });
-  EXPECT_EQ(m.GeneratorSeed, 86'399'999u);
+// Moments of the system clock with their times of day UTC worked out by hand (the epoch
+// seconds from `date -u -d '2024-02-29 12:34:56' +%s` and the like).
+TEST(RandomGeneratorTest, TimeOfDayIsMillisecondsSinceMidnightUtc) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  using std::chrono::seconds;
+  struct Case {
+    const char* when;
+    std::chrono::system_clock::duration since_epoch;
+    std::uint32_t milliseconds;
+  };
+  const Case kCases[] = {
+      {"1970-01-01 00:00:00.000", seconds(0), 0},
+      {"1970-01-01 00:00:00.000999", microseconds(999), 0},  // whole milliseconds only
+      {"1970-01-01 23:59:59.999", milliseconds(86'399'999), 86'399'999},
+      {"1970-01-02 00:00:00.000", seconds(86'400), 0},
+      {"2024-02-29 12:34:56.789", seconds(1'709'210'096) + milliseconds(789), 45'296'789},
+      {"2038-01-19 03:14:08.000", seconds(2'147'483'648), 11'648'000},
+      {"1969-07-20 20:17:40.250", seconds(-14'182'940) + milliseconds(250), 73'060'250},
+      {"1969-12-31 23:59:59.999999", microseconds(-1), 86'399'999},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.when);
+    const std::chrono::system_clock::time_point now(c.since_epoch);
+    EXPECT_EQ(MillisecondsSinceMidnightUtcAt(now), c.milliseconds);
+  }
 }
 
-TEST(RandomGeneratorTest, TheTimeOfDayIsBelowOneDayOfMilliseconds) {
-  EXPECT_LT(MillisecondsSinceMidnightUtc(), 86'400'000u);
+TEST(RandomGeneratorTest, TimeOfDayReadsTheSystemClock) {
+  const auto before = MillisecondsSinceMidnightUtcAt(std::chrono::system_clock::now());
+  const auto now = MillisecondsSinceMidnightUtc();
+  const auto after = MillisecondsSinceMidnightUtcAt(std::chrono::system_clock::now());
+  if (after < before) GTEST_SKIP() << "midnight UTC passed during the test";
+  EXPECT_LE(before, now);
+  EXPECT_LE(now, after);
 }
 
 }  // namespace

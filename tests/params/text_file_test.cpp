@@ -21,6 +21,7 @@
 #include "file_test_support.h"
 #include "params/in_out_error.h"
 #include "params/system_calls.h"
+#include "random_seed.h"
 
 namespace lumaq {
 namespace {
@@ -183,7 +184,7 @@ TEST(TextFileReadTest, SeventyLinesGiveTheFirst64) {
 }
 
 TEST(TextFileReadTest, ArbitraryBytesFollowTheRules) {
-  const std::uint32_t seed = std::random_device()();
+  const std::uint32_t seed = RandomTestSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   // Mostly the bytes the rules care about, so that they meet in every order.
@@ -372,7 +373,7 @@ TEST(TextFileWriteTest, RoundTripOfOddTexts) {
 }
 
 TEST(TextFileWriteTest, RandomTextsWithoutCrOrDataEndSurvive) {
-  const std::uint32_t seed = std::random_device()();
+  const std::uint32_t seed = RandomTestSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   TempFolder folder;

@@ -16,6 +16,7 @@
 
 #include <stdexcept>
 
+#include "model/decimal_separator.h"
 #include "model/number_text.h"
 #include "model/window_surface.h"
 #include "qt_test_main.h"
@@ -635,11 +636,10 @@ class MainWindowTest : public QObject {
 
   void LocaleChangeRereadsTheDecimalSeparator() {
     TMf mf;
-    SetDecimalSeparator('x');
+    const ScopedDecimalSeparator unlikely('x');
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(&mf, &change);
     QCOMPARE(DecimalSeparator(), DecimalSeparatorFromLocale());
-    SetDecimalSeparator('.');
   }
 
   // A reset that faults stops where the fault arises: what it wrote stays, the box shows the

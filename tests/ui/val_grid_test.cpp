@@ -74,8 +74,8 @@ class ValGridTest : public QObject {
   void longText();
   void pasteKeepsOneLine_data();
   void pasteKeepsOneLine();
-  void utf8Validity_data();
-  void utf8Validity();
+  void cellTextOfBytes_data();
+  void cellTextOfBytes();
 
  private:
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -860,7 +860,7 @@ void ValGridTest::pasteKeepsOneLine() {
   QCOMPARE(grid_->Cell(1, 1), result.toStdString());
 }
 
-void ValGridTest::utf8Validity_data() {
+void ValGridTest::cellTextOfBytes_data() {
   // Cases from the UTF-8 definition (RFC 3629): the byte patterns of one to four bytes, and
   // the forms it forbids.
   QTest::addColumn<QByteArray>("bytes");
@@ -882,11 +882,10 @@ void ValGridTest::utf8Validity_data() {
   QTest::newRow("byte FF") << QByteArray("\xFF") << false;
 }
 
-void ValGridTest::utf8Validity() {
+void ValGridTest::cellTextOfBytes() {
   QFETCH(QByteArray, bytes);
   QFETCH(bool, valid);
   const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  QCOMPARE(IsValidUtf8(text), valid);
   const QString shown = CellDisplayText(text);
   QCOMPARE(shown, valid ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
   QCOMPARE(CellBytesAfterEdit(text, shown), text);
