@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/reset.h"
+#include "model/utf8_text.h"
 #include "study/json_text.h"
 
 namespace lumaq {
