@@ -144,7 +144,8 @@ const std::array kTable = {
                       o.jobs = static_cast<unsigned>(ParseWhole("--jobs", v, 1, 1024));
                     }},
     BatchOptionSpec{"scenario", 0, "I",
-                    "run only scenario I (from 1, the last --sweep changing fastest)\n",
+                    "run only scenario I (from 1, the last --sweep changing fastest);\n"
+                    "needs --seed, so that every scenario gets the same seeds\n",
                     [](BatchOptions& o, const std::string& v) {
                       o.scenario = ParseWhole("--scenario", v, 1, kInt32Max);
                     }},
