@@ -18,6 +18,8 @@
 #include "app/batch_report.h"
 #include "app/batch_run.h"
 #include "app/progress_line.h"
+#include "charts/offscreen_gui.h"
+#include "charts/study_pictures.h"
 #include "lumaq_version.h"
 #include "model/decimal_separator.h"
 #include "model/extended.h"
@@ -82,9 +84,13 @@ int main(int argc, char** argv) {
       summary_file.OpenForWriting();
       summary_file.Check();
     }
-    // The summary needs only the outcomes, not the trials' totals.
+    // The summary needs only the outcomes; the trajectory chart also the trials' totals.
+    const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
     std::optional<lumaq::RunRecorder> recorder;
-    if (options.summary) recorder.emplace(options.threshold, 0);
+    if (options.summary || pictures)
+      recorder.emplace(options.threshold, options.plot_trajectories || options.report
+                                              ? lumaq::RunRecorder::kDefaultTotalsLimit
+                                              : 0);
     if (!options.quiet && isatty(STDERR_FILENO))
       progress.emplace([](const std::string& text) { Print(stderr, text), std::fflush(stderr); },
                        options.presses);
@@ -96,7 +102,14 @@ int main(int argc, char** argv) {
 
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
-    lumaq::RunBatch(options, m, ui, observers.Empty() ? nullptr : &observers);
+    lumaq::LoadForBatch(options, m, ui);
+    // The report shows the table as loaded, before the presses write the population row.
+    lumaq::PictureRequest request;
+    for (int row = 1; row <= 4; ++row)
+      for (int column = 1; column <= 16; ++column)
+        request.table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
+            ui.Cell(column, row);
+    lumaq::PressForBatch(options, m, ui, observers.Empty() ? nullptr : &observers);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
     // The rates come from the last reset, which the presses leave as they are.
@@ -111,7 +124,19 @@ int main(int argc, char** argv) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
-      summary = lumaq::SummaryJson(run);
+      if (options.summary) summary = lumaq::SummaryJson(run);
+      if (pictures) {
+        // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.
+        lumaq::OffscreenGui gui;
+        request.trajectories = options.plot_trajectories;
+        request.risk = options.plot_risk;
+        request.report = options.report;
+        request.scale = options.log      ? lumaq::ValueScale::kLog
+                        : options.linear ? lumaq::ValueScale::kLinear
+                                         : lumaq::ValueScale::kAuto;
+        request.command_line.assign(argv, argv + argc);
+        lumaq::WriteStudyPictures(request, run, *recorder);
+      }
     }
     if (summary_to_file) {
       summary_file.WriteText(summary);

@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 
+#include "charts/chart_format.h"
+
 namespace lumaq {
 
 namespace {
@@ -27,6 +29,14 @@ std::uint64_t ParseWhole(const std::string& name, const std::string& text, std::
 // A file name, which must not be empty.
 std::string FileName(const std::string& name, const std::string& text) {
   if (text.empty()) throw EUsage(name + " needs a file name");
+  return text;
+}
+
+// The file of a chart, which must end in .svg or .png.
+std::string ChartFile(const std::string& name, const std::string& text) {
+  if (!ChartFormatForPath(FileName(name, text)))
+    throw EUsage(name + " draws SVG or PNG: the file name must end in .svg or .png, not \"" + text +
+                 "\"");
   return text;
 }
 
@@ -103,6 +113,36 @@ const std::array kTable = {
                     [](BatchOptions& o, const std::string& v) {
                       o.threshold =
                           static_cast<std::int64_t>(ParseWhole("--threshold", v, 1, kInt32Max));
+                    }},
+    BatchOptionSpec{"plot-trajectories", 0, "FILE",
+                    "draw the total of females by year over the trials of the last press\n"
+                    "(median, the 50 % and 90 % bands, a few single trials, the cap of\n"
+                    "1,000,000) as SVG or PNG, by FILE's extension (.svg or .png)\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      o.plot_trajectories = ChartFile("--plot-trajectories", v);
+                    }},
+    BatchOptionSpec{
+        "plot-risk", 0, "FILE",
+        "draw the cumulative probability of extinction by year of the last\n"
+        "press with its 95 % Wilson band (and the quasi-extinction curve\n"
+        "with --threshold) as SVG or PNG\n",
+        [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); }},
+    BatchOptionSpec{"log", 0, nullptr,
+                    "draw the trajectories on a log scale (default: when the totals span\n"
+                    "more than two orders of magnitude)\n",
+                    [](BatchOptions& o, const std::string&) { o.log = true; }},
+    BatchOptionSpec{"linear", 0, nullptr, "draw the trajectories on a linear scale\n",
+                    [](BatchOptions& o, const std::string&) { o.linear = true; }},
+    BatchOptionSpec{"report", 0, "FILE.html",
+                    "write a report to open in any browser, one self-contained page: the\n"
+                    "table, the analysis (with --analyze), the run summary, the charts\n"
+                    "and how to reproduce it (command line, seeds, version)\n",
+                    [](BatchOptions& o, const std::string& v) {
+                      if (!IsHtmlPath(FileName("--report", v)))
+                        throw EUsage(
+                            "--report writes HTML: the file name must end in .html, not \"" + v +
+                            "\"");
+                      o.report = v;
                     }},
     BatchOptionSpec{"set", 0, "ROW:CLASSES=TEXT",
                     "after the load, type TEXT into those cells of the table and reset\n"

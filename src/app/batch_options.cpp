@@ -123,8 +123,17 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   if (files.size() > 1) throw EUsage("more than one parameter file given");
   if (files[0].empty()) throw EUsage("the parameter file name is empty");
   options.file = files[0];
-  if (options.threshold && !options.summary && !options.sweep_csv)
-    throw EUsage("--threshold gives a figure of the summary: it needs --summary");
+  const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
+  if (options.threshold && !options.summary && !options.sweep_csv && !options.plot_risk &&
+      !options.report)
+    throw EUsage(
+        "--threshold gives a figure of the summary: it needs --summary, --plot-risk or --report");
+  if (pictures && !options.sweep.parameters.empty())
+    throw EUsage("--plot-trajectories, --plot-risk and --report draw a single run, not a --sweep");
+  if (options.log && options.linear) throw EUsage("--log and --linear: choose one scale");
+  if ((options.log || options.linear) && !options.plot_trajectories && !options.report)
+    throw EUsage(std::string(options.log ? "--log" : "--linear") +
+                 " sets the scale of --plot-trajectories or --report: it needs one of them");
   if (options.emit_jobs && options.file == "-")
     throw EUsage("--emit-jobs needs a parameter file that every job can read, not -");
   if (options.analyze && options.json && !options.summary)

@@ -21,17 +21,22 @@ struct BatchOptions {
   std::optional<std::uint32_t> seed;  // press k seeds S + k; without it the clock is read
   std::optional<std::string> save;
   bool json = false;
-  std::optional<std::string> trajectories;  // the CSV of every year of every trial
-  std::optional<std::string> summary;       // the summary JSON; "-" for standard output
-  std::optional<std::int64_t> threshold;    // quasi-extinction below this many females
-  bool quiet = false;                       // no progress line
-  std::vector<TableSetting> sets;           // typed into the table after the load, in order
-  bool analyze = false;                     // the Leslie analysis of the table
-  SweepPlan sweep;                          // the swept parameters; none for a single run
-  std::optional<std::string> sweep_csv;     // the sweep's CSV
-  std::optional<unsigned> jobs;             // scenarios run at once; the cores when not given
-  bool emit_jobs = false;                   // print one command line per scenario instead
-  std::optional<std::size_t> scenario;      // run only this scenario of the sweep (from 1)
+  std::optional<std::string> trajectories;       // the CSV of every year of every trial
+  std::optional<std::string> summary;            // the summary JSON; "-" for standard output
+  std::optional<std::int64_t> threshold;         // quasi-extinction below this many females
+  bool quiet = false;                            // no progress line
+  std::optional<std::string> plot_trajectories;  // the trajectory chart, .svg or .png
+  std::optional<std::string> plot_risk;          // the risk chart, .svg or .png
+  std::optional<std::string> report;             // the HTML report
+  bool log = false;                              // the trajectory chart on a log scale
+  bool linear = false;                           // the trajectory chart on a linear scale
+  std::vector<TableSetting> sets;                // typed into the table after the load, in order
+  bool analyze = false;                          // the Leslie analysis of the table
+  SweepPlan sweep;                               // the swept parameters; none for a single run
+  std::optional<std::string> sweep_csv;          // the sweep's CSV
+  std::optional<unsigned> jobs;                  // scenarios run at once; the cores when not given
+  bool emit_jobs = false;                        // print one command line per scenario instead
+  std::optional<std::size_t> scenario;           // run only this scenario of the sweep (from 1)
   // Merge the summaries given as FILEs into this sweep CSV instead of running.
   std::optional<std::string> merge_summaries;
   std::vector<std::string> summaries;  // the FILEs of --merge-summaries

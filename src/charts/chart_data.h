@@ -26,8 +26,10 @@ struct TrajectoryBands {
   double cap = 1000000;  // the total above which a trial stops
 };
 
-// A probability by year with its 95 % interval; index 0 is year 1.
+// A probability by year with its 95 % interval. years[i] is the year of point i; when years is
+// empty, point i is year i + 1. A curve may leave out years where it stays flat.
 struct RiskCurve {
+  std::vector<double> years;
   std::vector<double> estimate, low, high;
 };
 

@@ -20,15 +20,36 @@ void ClearChart(QChart& chart) {
   }
 }
 
+namespace {
+
+std::vector<double> Steps(double x0, std::size_t n) {
+  std::vector<double> xs(n);
+  for (std::size_t i = 0; i < n; ++i) xs[i] = x0 + static_cast<double>(i);
+  return xs;
+}
+
+}  // namespace
+
 QLineSeries* AddLine(QChart& chart, const QString& name, double x0,
+                     const std::vector<double>& values, const QColor& color, double width,
+                     Qt::PenStyle style) {
+  return AddLine(chart, name, Steps(x0, values.size()), values, color, width, style);
+}
+
+QAreaSeries* AddBand(QChart& chart, const QString& name, double x0, const std::vector<double>& low,
+                     const std::vector<double>& high, const QColor& fill) {
+  return AddBand(chart, name, Steps(x0, low.size()), low, high, fill);
+}
+
+QLineSeries* AddLine(QChart& chart, const QString& name, const std::vector<double>& xs,
                      const std::vector<double>& values, const QColor& color, double width,
                      Qt::PenStyle style) {
   auto* line = new QLineSeries(&chart);
   line->setName(LabelText(name));
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(values.size()));
-  for (std::size_t i = 0; i < values.size(); ++i)
-    points.append(QPointF(x0 + static_cast<double>(i), values[i]));
+  for (std::size_t i = 0; i < values.size() && i < xs.size(); ++i)
+    points.append(QPointF(xs[i], values[i]));
   line->replace(points);
   QPen pen(color, width, style);
   pen.setCapStyle(Qt::FlatCap);
@@ -38,13 +59,14 @@ QLineSeries* AddLine(QChart& chart, const QString& name, double x0,
   return line;
 }
 
-QAreaSeries* AddBand(QChart& chart, const QString& name, double x0, const std::vector<double>& low,
-                     const std::vector<double>& high, const QColor& fill) {
+QAreaSeries* AddBand(QChart& chart, const QString& name, const std::vector<double>& xs,
+                     const std::vector<double>& low, const std::vector<double>& high,
+                     const QColor& fill) {
   auto* area = new QAreaSeries(&chart);
   auto* upper = new QLineSeries(area);
   auto* lower = new QLineSeries(area);
-  for (std::size_t i = 0; i < low.size() && i < high.size(); ++i) {
-    const double x = x0 + static_cast<double>(i);
+  for (std::size_t i = 0; i < low.size() && i < high.size() && i < xs.size(); ++i) {
+    const double x = xs[i];
     upper->append(x, high[i]);
     lower->append(x, low[i]);
   }

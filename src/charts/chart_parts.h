@@ -28,6 +28,14 @@ QLineSeries* AddLine(QChart& chart, const QString& name, double x0,
 QAreaSeries* AddBand(QChart& chart, const QString& name, double x0, const std::vector<double>& low,
                      const std::vector<double>& high, const QColor& fill);
 
+// The same with the x of each point given.
+QLineSeries* AddLine(QChart& chart, const QString& name, const std::vector<double>& xs,
+                     const std::vector<double>& values, const QColor& color, double width,
+                     Qt::PenStyle style = Qt::SolidLine);
+QAreaSeries* AddBand(QChart& chart, const QString& name, const std::vector<double>& xs,
+                     const std::vector<double>& low, const std::vector<double>& high,
+                     const QColor& fill);
+
 // Hides the legend entry of `series`.
 void HideFromLegend(QChart& chart, QAbstractSeries* series);
 

@@ -41,17 +41,6 @@ void WithChartInScene(QChart& chart, QSize size, Draw draw) {
 
 }  // namespace
 
-std::optional<ChartFormat> ChartFormatForPath(const std::string& path) {
-  const auto dot = path.find_last_of("./");
-  if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (ext == "svg") return ChartFormat::kSvg;
-  if (ext == "png") return ChartFormat::kPng;
-  return std::nullopt;
-}
-
 QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size, const QString& title) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -6,17 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "charts/chart_format.h"
 #include "charts/chart_style.h"
 
 class QChart;
 
 namespace lumaq {
-
-enum class ChartFormat { kSvg, kPng };
-
-// The format a file name asks for by its extension, ".svg" or ".png" in any case; nullopt for
-// any other name.
-std::optional<ChartFormat> ChartFormatForPath(const std::string& path);
 
 // The chart drawn at `size` as a whole SVG document (titled `title`) or PNG image. The chart may
 // be shown in a view at the same time; it is drawn at `size` and given back its former geometry.

@@ -2,6 +2,7 @@
 // no display. Made only when a chart or report is asked for, which keeps other runs quick.
 #pragma once
 
+#include <QtGlobal>
 #include <memory>
 
 class QApplication;
@@ -10,7 +11,8 @@ namespace lumaq {
 
 class OffscreenGui {
  public:
-  // Creates a QApplication on the "offscreen" platform unless one exists already.
+  // Creates a QApplication on the "offscreen" platform unless one exists already, and keeps
+  // Qt's notices off standard error while it lives.
   OffscreenGui();
   ~OffscreenGui();
   OffscreenGui(const OffscreenGui&) = delete;
@@ -20,6 +22,7 @@ class OffscreenGui {
   int argc_ = 3;
   char* argv_[4];
   std::unique_ptr<QApplication> app_;
+  QtMessageHandler former_handler_ = nullptr;
 };
 
 }  // namespace lumaq

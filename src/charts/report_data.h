@@ -21,7 +21,7 @@ struct ReportPress {
   std::int64_t years = 0;
   std::int64_t extinctions = 0;
   std::int64_t passed_cap = 0;
-  Interval extinction;  // Wilson, over the trials
+  std::optional<Interval> extinction;  // Wilson, over the trials; absent without trials
   // Years to extinction among the extinct trials; absent with no extinction.
   struct YearsToExtinction {
     double mean = 0, min = 0, median = 0, max = 0;
@@ -29,13 +29,16 @@ struct ReportPress {
   std::optional<YearsToExtinction> years_to_extinction;
   struct FinalTotal {
     double mean = 0, p5 = 0, p25 = 0, median = 0, p75 = 0, p95 = 0;
-  } final_total;
-  double growth_mean = 0, growth_variance = 0;
+  };
+  std::optional<FinalTotal> final_total;  // absent without trials
+  // The window's mean and variance of the yearly growth; absent where it shows "##".
+  std::optional<double> growth_mean, growth_variance;
   std::optional<Interval> quasi_extinction;  // with a threshold
 };
 
 struct ReportAnalysis {
-  double lambda = 0, r = 0, R0 = 0, generation_time = 0;
+  double lambda = 0, R0 = 0;
+  std::optional<double> r, generation_time;        // none when lambda is 0
   std::optional<double> stopping_added_mortality;  // a fraction; none when lambda <= 1
 };
 

@@ -111,7 +111,8 @@ std::string SummarySection(const ReportData& report) {
               }));
   html += Row("Probability of extinction (95 % interval)",
               each([](const ReportPress& p, const std::string& n) {
-                return WithInterval(n + "extinction_probability", p.extinction);
+                return p.extinction ? WithInterval(n + "extinction_probability", *p.extinction)
+                                    : Absent();
               }));
   if (report.threshold)
     html += Row("Probability of falling below " + GroupedInteger(*report.threshold) +
@@ -144,13 +145,16 @@ std::string SummarySection(const ReportData& report) {
   for (const auto& [key, member] : final_rows)
     html += Row(std::string("Final total, ") + key,
                 each([&, key = key, member = member](const ReportPress& p, const std::string& n) {
-                  return Fixed(n + "final_total." + key, p.final_total.*member, 1);
+                  return p.final_total
+                             ? Fixed(n + "final_total." + key, (*p.final_total).*member, 1)
+                             : Absent();
                 }));
   html += Row("Mean yearly growth (%)", each([](const ReportPress& p, const std::string& n) {
-                return Fixed(n + "growth.mean", p.growth_mean, 4);
+                return p.growth_mean ? Fixed(n + "growth.mean", *p.growth_mean, 4) : Absent();
               }));
   html += Row("Variance of yearly growth", each([](const ReportPress& p, const std::string& n) {
-                return Fixed(n + "growth.variance", p.growth_variance, 4);
+                return p.growth_variance ? Fixed(n + "growth.variance", *p.growth_variance, 4)
+                                         : Absent();
               }));
   html += "</tbody></table></div>\n</section>\n";
   return html;
@@ -163,9 +167,11 @@ std::string AnalysisSection(const ReportAnalysis& a) {
       "eigenvalue, the growth factor per year without chance.</p>\n<div class=\"scroll\"><table>"
       "<tbody>\n";
   html += Row("λ (growth factor per year)", Fixed("analysis.lambda", a.lambda, 4));
-  html += Row("r = ln λ", Fixed("analysis.r", a.r, 4));
+  html += Row("r = ln λ", a.r ? Fixed("analysis.r", *a.r, 4) : Absent());
   html += Row("Net reproductive rate R0", Fixed("analysis.R0", a.R0, 4));
-  html += Row("Generation time (years)", Fixed("analysis.generation_time", a.generation_time, 2));
+  html +=
+      Row("Generation time (years)",
+          a.generation_time ? Fixed("analysis.generation_time", *a.generation_time, 2) : Absent());
   html += Row("Added mortality that stops growth",
               a.stopping_added_mortality
                   ? Number("analysis.stopping_added_mortality", *a.stopping_added_mortality,

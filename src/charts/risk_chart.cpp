@@ -23,6 +23,18 @@ std::vector<double> Percent(const std::vector<double>& fractions) {
   return out;
 }
 
+std::vector<double> Years(const RiskCurve& curve) {
+  if (!curve.years.empty()) return curve.years;
+  std::vector<double> years(curve.estimate.size());
+  for (std::size_t i = 0; i < years.size(); ++i) years[i] = static_cast<double>(i + 1);
+  return years;
+}
+
+double LastYear(const RiskCurve& curve) {
+  const std::vector<double> years = Years(curve);
+  return years.empty() ? 1 : years.back();
+}
+
 double Highest(const RiskCurve& curve) {
   double high = 0;
   for (double v : curve.high) high = std::max(high, v);
@@ -38,25 +50,26 @@ void FillRiskChart(QChart& chart, const RiskSeries& risk, const RunCaption& capt
   chart.setTitle(ChartTitle("Cumulative probability of extinction by year", caption));
 
   std::vector<QAbstractSeries*> series;
-  std::size_t years = risk.extinction.estimate.size();
+  double years = LastYear(risk.extinction);
   double high = Highest(risk.extinction);
   if (risk.quasi) {
     const QString below = risk.threshold ? QString("below %1 females").arg(*risk.threshold)
                                          : QString("quasi-extinct");
-    series.push_back(AddBand(chart, "95 % interval, " + below, 1, Percent(risk.quasi->low),
-                             Percent(risk.quasi->high), style::Translucent(style::kSkyBlue, 0.35)));
-    series.push_back(AddLine(chart, "Fallen " + below, 1, Percent(risk.quasi->estimate),
-                             style::kBlue, 2.5, Qt::DashLine));
-    years = std::max(years, risk.quasi->estimate.size());
+    series.push_back(AddBand(chart, "95 % interval, " + below, Years(*risk.quasi),
+                             Percent(risk.quasi->low), Percent(risk.quasi->high),
+                             style::Translucent(style::kSkyBlue, 0.35)));
+    series.push_back(AddLine(chart, "Fallen " + below, Years(*risk.quasi),
+                             Percent(risk.quasi->estimate), style::kBlue, 2.5, Qt::DashLine));
+    years = std::max(years, LastYear(*risk.quasi));
     high = std::max(high, Highest(*risk.quasi));
   }
-  series.push_back(AddBand(chart, "95 % interval (Wilson), extinct", 1,
+  series.push_back(AddBand(chart, "95 % interval (Wilson), extinct", Years(risk.extinction),
                            Percent(risk.extinction.low), Percent(risk.extinction.high),
                            style::Translucent(style::kOrange, 0.40)));
-  series.push_back(
-      AddLine(chart, "Extinct", 1, Percent(risk.extinction.estimate), style::kVermillion, 3));
+  series.push_back(AddLine(chart, "Extinct", Years(risk.extinction),
+                           Percent(risk.extinction.estimate), style::kVermillion, 3));
 
-  QValueAxis* x = WholeNumberAxis(1, std::max<double>(2, static_cast<double>(years)), "Year");
+  QValueAxis* x = WholeNumberAxis(1, std::max(2.0, years), "Year");
   chart.addAxis(x, Qt::AlignBottom);
   auto* y = new QValueAxis;
   // Small risks get a scale of their own rather than a flat line at 0 %.

@@ -95,9 +95,9 @@ ReportData SampleReport(const std::string& file) {
     p.years = 30;
     p.extinctions = 7 + k;
     p.passed_cap = 2;
-    p.extinction = {k == 0 ? 0.175 : 0.2, 0.0875, 0.3213};
+    p.extinction = Interval{k == 0 ? 0.175 : 0.2, 0.0875, 0.3213};
     p.years_to_extinction = ReportPress::YearsToExtinction{12.5, 3, 11, 29};
-    p.final_total = {2345.5, 0, 12, 250, 1800.25, 999999};
+    p.final_total = ReportPress::FinalTotal{2345.5, 0, 12, 250, 1800.25, 999999};
     p.growth_mean = -1.23456;
     p.growth_variance = 87.6543;
     p.quasi_extinction = Interval{0.4, 0.26, 0.55};
@@ -147,7 +147,7 @@ TEST(ReportHtml, ShowsOnlyTheSectionsItHasDataFor) {
   EXPECT_EQ(html.find("<section id=\"analysis\">"), std::string::npos);
   EXPECT_EQ(html.find("<section id=\"sweep\">"), std::string::npos);
 
-  report.analysis = ReportAnalysis{1.0512, 0.04993, 1.7, 10.2, 0.0487};
+  report.analysis = ReportAnalysis{1.0512, 1.7, 0.04993, 10.2, 0.0487};
   report.sweep_parameters = {"added:0-14"};
   report.sweep.push_back({{"2.5"}, 1.02, 0.01, 3, {0.075, 0.03, 0.2}, 1.5, 20.25, 120, 0.1});
   html = ReportHtml(report);

@@ -1,0 +1,34 @@
+#include "charts/chart_format.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace lumaq {
+
+namespace {
+
+// The extension after the last "." of the file's own name, in lower case; "" when none.
+std::string Extension(const std::string& path) {
+  const auto dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return "";
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
+
+}  // namespace
+
+std::optional<ChartFormat> ChartFormatForPath(const std::string& path) {
+  const std::string ext = Extension(path);
+  if (ext == "svg") return ChartFormat::kSvg;
+  if (ext == "png") return ChartFormat::kPng;
+  return std::nullopt;
+}
+
+bool IsHtmlPath(const std::string& path) {
+  const std::string ext = Extension(path);
+  return ext == "html" || ext == "htm";
+}
+
+}  // namespace lumaq

@@ -1,0 +1,140 @@
+#include "charts/study_pictures.h"
+
+#include <QChart>
+
+#include "charts/chart_render.h"
+#include "charts/report_html.h"
+#include "charts/risk_chart.h"
+#include "charts/safe_write.h"
+#include "charts/trajectory_bands.h"
+
+namespace lumaq {
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A curve from the summary's points. Where the summary left out years (a long curve keeps only
+// the years it rises in), the value before a rise is held until the year before it.
+RiskCurve CurveOf(const std::vector<YearProbability>& points) {
+  RiskCurve curve;
+  for (const YearProbability& p : points) {
+    if (!curve.years.empty() && p.year > curve.years.back() + 1) {
+      curve.years.push_back(p.year - 1);
+      curve.estimate.push_back(curve.estimate.back());
+      curve.low.push_back(curve.low.back());
+      curve.high.push_back(curve.high.back());
+    }
+    curve.years.push_back(p.year);
+    curve.estimate.push_back(p.probability.estimate);
+    curve.low.push_back(p.probability.ci95_low);
+    curve.high.push_back(p.probability.ci95_high);
+  }
+  return curve;
+}
+
+Interval IntervalOf(const Probability& p) { return {p.estimate, p.ci95_low, p.ci95_high}; }
+
+}  // namespace
+
+RunCaption CaptionOf(const RunSummary& run, const PressSummary& press) {
+  return {BaseName(run.file), press.trials, press.years, std::to_string(press.seed)};
+}
+
+TrajectoryBands BandsOf(const PressRecord& record, std::size_t samples) {
+  std::vector<std::vector<std::int64_t>> totals;
+  totals.reserve(record.trajectories.size());
+  for (const Trajectory& t : record.trajectories) totals.push_back(t.totals);
+  return BandsFromTotals(totals, record.years, samples);
+}
+
+RiskSeries RiskSeriesOf(const PressSummary& press) {
+  RiskSeries risk;
+  risk.extinction = CurveOf(press.extinct_by_year);
+  if (press.quasi_extinction) {
+    risk.quasi = CurveOf(press.quasi_extinction->by_year);
+    risk.threshold = press.quasi_extinction->threshold;
+  }
+  return risk;
+}
+
+ReportData ReportDataOf(const RunSummary& run,
+                        const std::array<std::array<std::string, 16>, 4>& table,
+                        const std::vector<std::string>& command_line) {
+  ReportData report;
+  report.file = run.file;
+  report.table = table;
+  report.threshold = run.threshold;
+  report.version = run.version;
+  report.command_line = command_line;
+  if (run.analysis)
+    report.analysis =
+        ReportAnalysis{run.analysis->lambda, run.analysis->R0, run.analysis->r,
+                       run.analysis->generation_time, run.analysis->stopping_added_mortality};
+  for (const PressSummary& s : run.presses) {
+    ReportPress p;
+    p.seed = s.seed;
+    p.trials = s.trials;
+    p.years = s.years;
+    p.extinctions = s.extinctions;
+    p.passed_cap = s.passed_cap;
+    if (s.extinction_probability) p.extinction = IntervalOf(*s.extinction_probability);
+    if (s.years_to_extinction)
+      p.years_to_extinction = ReportPress::YearsToExtinction{
+          s.years_to_extinction->mean, static_cast<double>(s.years_to_extinction->min),
+          s.years_to_extinction->median, static_cast<double>(s.years_to_extinction->max)};
+    if (s.final_total)
+      p.final_total =
+          ReportPress::FinalTotal{s.final_total->mean,   s.final_total->p5,  s.final_total->p25,
+                                  s.final_total->median, s.final_total->p75, s.final_total->p95};
+    p.growth_mean = s.growth_mean;
+    p.growth_variance = s.growth_variance;
+    if (s.quasi_extinction && s.quasi_extinction->probability)
+      p.quasi_extinction = IntervalOf(*s.quasi_extinction->probability);
+    report.presses.push_back(p);
+  }
+  return report;
+}
+
+void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
+                        const RunRecorder& recorder) {
+  const PressRecord no_record;
+  const PressSummary no_press;
+  const PressRecord& record = recorder.Presses().empty() ? no_record : recorder.Presses().back();
+  const PressSummary& press = run.presses.empty() ? no_press : run.presses.back();
+  RunCaption caption = CaptionOf(run, press);
+  if (!record.trajectories_complete)
+    caption.trials = static_cast<std::int64_t>(record.trajectories.size());
+
+  QChart trajectories;
+  FillTrajectoryChart(trajectories, BandsOf(record), caption, request.scale);
+  QChart risk;
+  FillRiskChart(risk, RiskSeriesOf(press), CaptionOf(run, press));
+  auto write = [](const std::string& path, QChart& chart) {
+    const QByteArray bytes = RenderChart(chart, *ChartFormatForPath(path));
+    WriteFileSafely(path,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  };
+  if (request.trajectories) write(*request.trajectories, trajectories);
+  if (request.risk) write(*request.risk, risk);
+  if (request.report) {
+    ReportData report = ReportDataOf(run, request.table, request.command_line);
+    report.figures.push_back(
+        {"trajectories",
+         "Total females by year over the trials of the last press: the median, "
+         "the bands that hold 50 % and 90 % of the trials, and a few single "
+         "trials.",
+         RenderInlineSvg(trajectories, "Females by year over the trials")});
+    report.figures.push_back(
+        {"risk",
+         "The probability that a trial has died out by each year, with its 95 % Wilson interval" +
+             std::string(run.threshold ? ", and of having fallen below the threshold." : "."),
+         RenderInlineSvg(risk, "Cumulative probability of extinction by year")});
+    WriteFileSafely(*request.report, ReportHtml(report));
+  }
+}
+
+}  // namespace lumaq

@@ -1,0 +1,49 @@
+// From a study's records to the charts and the report: the one adapter between the summary the
+// JSON writes and what the charts draw, so the two can never disagree. The charts window calls
+// the same functions to fill its charts.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/chart_data.h"
+#include "charts/report_data.h"
+#include "charts/trajectory_chart.h"
+#include "study/run_recorder.h"
+#include "study/run_summary.h"
+
+namespace lumaq {
+
+// The title's details of a press: the file's name, trials, years and seed.
+RunCaption CaptionOf(const RunSummary& run, const PressSummary& press);
+
+// The bands and a few single trials of a recorded press (of the trials whose totals it kept).
+TrajectoryBands BandsOf(const PressRecord& record, std::size_t samples = 5);
+
+// The cumulative risk curves of a press, with the years a long curve left out drawn flat.
+RiskSeries RiskSeriesOf(const PressSummary& press);
+
+// The report's numbers from the summary; figures are added by the caller.
+ReportData ReportDataOf(const RunSummary& run,
+                        const std::array<std::array<std::string, 16>, 4>& table,
+                        const std::vector<std::string>& command_line);
+
+// What lumaq-batch was asked to draw.
+struct PictureRequest {
+  std::optional<std::string> trajectories;  // an .svg or .png file
+  std::optional<std::string> risk;          // an .svg or .png file
+  std::optional<std::string> report;        // an .html file
+  ValueScale scale = ValueScale::kAuto;
+  std::array<std::array<std::string, 16>, 4> table;  // the table as loaded
+  std::vector<std::string> command_line;             // the program and every argument
+};
+
+// Draws the charts of the last press and the report the request asks for and writes each file
+// as the parameter files are saved (a failure leaves a former file as it was). Needs a
+// QApplication. Throws EInOutError.
+void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
+                        const RunRecorder& recorder);
+
+}  // namespace lumaq

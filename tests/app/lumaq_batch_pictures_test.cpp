@@ -1,0 +1,267 @@
+// lumaq-batch's charts and report, run as a user runs it: files that parse and show the run,
+// a report that headless Chromium opens with the numbers of the summary, and clear errors that
+// leave any former file as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>  // WEXITSTATUS
+#include <unistd.h>    // getpid
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "browser.h"
+#include "chart_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A declining herd of 16 classes: rates in percent, then the females.
+const char* const kTable[4] = {
+    "30 12 8 6 6 6 7 8 10 12 15 20 25 35 50 0", "2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 0",
+    "0 0 5 20 30 35 35 35 35 30 25 20 15 10 5 0", "8 6 5 5 4 4 4 3 3 3 2 2 2 1 1 1"};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+class PicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("lumaq_pictures_" + std::to_string(getpid()) + "_" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    dir_ = fs::canonical(dir_);
+    std::ofstream table(dir_ / "herd.lmq", std::ios::binary);
+    for (const char* row : kTable) {
+      std::istringstream cells(row);
+      for (std::string cell; cells >> cell;) table << cell << "\r\n";
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Run(const std::vector<std::string>& args) {
+    std::string command =
+        "cd " + Quote(dir_.string()) + " && env LC_ALL=C " + Quote(LUMAQ_BATCH_PATH);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " >" + Quote((dir_ / "stdout").string()) + " 2>" + Quote((dir_ / "stderr").string());
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), ReadFile(dir_ / "stdout"), ReadFile(dir_ / "stderr")};
+  }
+
+  QByteArray Bytes(const std::string& name) {
+    const std::string bytes = ReadFile(dir_ / name);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  }
+
+  fs::path dir_;
+};
+
+const std::vector<std::string> kRun = {"--years", "40", "--trials", "300",
+                                       "--seed",  "11", "--quiet"};
+
+std::vector<std::string> With(std::vector<std::string> args) {
+  std::vector<std::string> all = kRun;
+  all.insert(all.end(), args.begin(), args.end());
+  all.push_back("herd.lmq");
+  return all;
+}
+
+TEST_F(PicturesTest, ChartsParseAndShowTheRun) {
+  const Result result = Run(With(
+      {"--threshold", "20", "--plot-trajectories", "t.svg", "--plot-risk", "r.svg", "--linear"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const QStringList trajectories = lumaq::testing::SvgTexts(Bytes("t.svg"));
+  const QString all = trajectories.join(" | ");
+  for (const char* text :
+       {"Females by year over the trials", "herd.lmq, 300 trials, 40 years, seed 11", "Median",
+        "90 % of trials", "50 % of trials", "Single trials (5)", "Year", "Females", "40"})
+    EXPECT_TRUE(trajectories.contains(text)) << text << ": " << all.toStdString();
+  EXPECT_GT(lumaq::testing::SvgElementCount(Bytes("t.svg"), "path") +
+                lumaq::testing::SvgElementCount(Bytes("t.svg"), "polyline"),
+            5);
+  const QStringList risk = lumaq::testing::SvgTexts(Bytes("r.svg"));
+  for (const char* text : {"Cumulative probability of extinction by year", "Extinct",
+                           "Fallen below 20 females", "Probability (%)"})
+    EXPECT_TRUE(risk.contains(text)) << text;
+}
+
+TEST_F(PicturesTest, ScaleOptionsChooseTheTotalsAxis) {
+  struct Case {
+    const char* option;
+    const char* axis_title;
+  } cases[] = {{"--log", "Females (log scale; 0 shown at 1)"}, {"--linear", "Females"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const Result result = Run(With({c.option, "--plot-trajectories", "t.svg"}));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(lumaq::testing::SvgTexts(Bytes("t.svg")).contains(c.axis_title));
+  }
+}
+
+TEST_F(PicturesTest, PngHasTheSizeAndIsNotBlank) {
+  const Result result = Run(With({"--plot-trajectories", "t.PNG", "--plot-risk", "r.png"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char* name : {"t.PNG", "r.png"}) {
+    SCOPED_TRACE(name);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(Bytes(name), "PNG"));
+    EXPECT_EQ(image.size(), QSize(1000, 620));
+    EXPECT_GT(lumaq::testing::InkShare(image), 0.05);
+    EXPECT_GT(lumaq::testing::PixelsNear(image, QColor(0xD5, 0x5E, 0x00), 20), 300);
+  }
+}
+
+TEST_F(PicturesTest, PicturesChangeNothingElseTheProgramPrints) {
+  const Result plain = Run(With({"--json"}));
+  const Result drawn = Run(With({"--json", "--plot-risk", "r.svg", "--report", "a.html"}));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.out, plain.out);
+  const Result text = Run(With({}));
+  const Result text_drawn = Run(With({"--plot-trajectories", "t.svg"}));
+  EXPECT_EQ(text_drawn.out, text.out);
+  EXPECT_EQ(text_drawn.err, "");
+}
+
+TEST_F(PicturesTest, BadOptionsAreUsageErrorsThatNameTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--plot-trajectories", "t.jpg"}, "--plot-trajectories draws SVG or PNG"},
+      {{"--plot-risk", "risk"}, "--plot-risk draws SVG or PNG"},
+      {{"--plot-risk", ""}, "--plot-risk needs a file name"},
+      {{"--report", "r.txt"}, "--report writes HTML"},
+      {{"--log", "--linear", "--report", "a.html"}, "choose one scale"},
+      {{"--log"}, "--log sets the scale"},
+      {{"--report", "a.html", "--sweep", "added:0-14=0,5"}, "not a --sweep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    fs::remove(dir_ / "t.jpg");
+    const Result result = Run(With(c.args));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(dir_ / "t.jpg"));
+  }
+}
+
+TEST_F(PicturesTest, FileErrorsExitOneAndKeepTheFormerFile) {
+  std::ofstream(dir_ / "old.svg") << "keep me";
+  std::ofstream(dir_ / "old.html") << "keep me too";
+  fs::create_directories(dir_ / "folder.svg");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--plot-risk", "missing/r.svg"}, "Invalid filename."},
+      {{"--plot-trajectories", "folder.svg"}, "File access denied."},
+      {{"--report", "missing/r.html"}, "Invalid filename."},
+      // The run itself fails: nothing is drawn and the former files stay.
+      {{"--plot-risk", "old.svg", "--report", "old.html", "--set", "births:3=1e39"},
+       "Floating point overflow."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Result result = Run(With(c.args));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(ReadFile(dir_ / "old.svg"), "keep me");
+  EXPECT_EQ(ReadFile(dir_ / "old.html"), "keep me too");
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.svg"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder.svg", "herd.lmq", "old.html", "old.svg",
+                                             "stderr", "stdout"}));
+}
+
+// The value of every element with data-name in a DOM.
+std::map<std::string, std::string> NamedValues(const std::string& dom) {
+  std::map<std::string, std::string> out;
+  const std::regex cell(R"re(data-name="([^"]+)" data-value="([^"]+)")re");
+  for (auto it = std::sregex_iterator(dom.begin(), dom.end(), cell); it != std::sregex_iterator();
+       ++it)
+    out[(*it)[1]] = (*it)[2];
+  return out;
+}
+
+TEST_F(PicturesTest, ReportInChromiumHasTheSummaryNumbersAndRequestsNothing) {
+  const Result result = Run(With({"--presses", "2", "--threshold", "20", "--analyze", "--summary",
+                                  "s.json", "--report", "study report.html"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const lumaq::testing::BrowserResult page = lumaq::testing::OpenInChromium(
+      dir_ / "study report.html", dir_ / "browser", dir_ / "shot.png");
+  ASSERT_TRUE(page.error.empty()) << page.error;
+
+  const QJsonObject summary = QJsonDocument::fromJson(Bytes("s.json")).object();
+  const auto values = NamedValues(page.dom);
+  auto check = [&](const std::string& name, double expected) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(values.count(name)) << "not in the page";
+    EXPECT_EQ(std::stod(values.at(name)), expected);
+  };
+  const QJsonArray presses = summary["results"].toArray();
+  ASSERT_EQ(presses.size(), 2);
+  for (int k = 0; k < 2; ++k) {
+    const QJsonObject p = presses[k].toObject();
+    const std::string n = "presses." + std::to_string(k) + ".";
+    check(n + "seed", p["seed"].toDouble());
+    check(n + "trials", p["trials"].toDouble());
+    check(n + "extinctions", p["extinctions"].toDouble());
+    check(n + "passed_cap", p["passed_cap"].toDouble());
+    const QJsonObject e = p["extinction_probability"].toObject();
+    check(n + "extinction_probability", e["estimate"].toDouble());
+    check(n + "extinction_probability.ci95_low", e["ci95_low"].toDouble());
+    check(n + "extinction_probability.ci95_high", e["ci95_high"].toDouble());
+    for (const char* key : {"mean", "p5", "median", "p95"})
+      check(n + "final_total." + key, p["final_total"].toObject()[key].toDouble());
+    check(n + "growth.mean", p["growth"].toObject()["mean"].toDouble());
+    const QJsonObject q = p["quasi_extinction"].toObject();
+    if (!q.isEmpty() && q.contains("probability"))
+      check(n + "quasi_extinction_probability", q["probability"].toObject()["estimate"].toDouble());
+  }
+  check("analysis.lambda", summary["analysis"].toObject()["lambda"].toDouble());
+  // The charts with their marks and axis labels, the way to reproduce it.
+  for (const char* text : {"Females by year over the trials", "Median", "Year", "Extinct",
+                           "Probability (%)", "Fallen below 20 females", "--report",
+                           "'study report.html'", "herd.lmq", "lumaq-batch 0.1"})
+    EXPECT_NE(page.dom.find(text), std::string::npos) << text;
+  EXPECT_EQ(lumaq::testing::PageRequests(page.net_log), std::vector<std::string>{});
+  QImage shot(QString::fromStdString((dir_ / "shot.png").string()));
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_GT(lumaq::testing::PixelsNear(shot, QColor(0xD5, 0x5E, 0x00), 25), 200);
+  if (const char* keep = std::getenv("LUMAQ_KEEP_CHARTS"))
+    fs::copy_file(dir_ / "shot.png", fs::path(keep) / "batch_report.png",
+                  fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
