@@ -1,0 +1,39 @@
+#include "app/batch_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace lumaq {
+namespace {
+
+TEST(BatchJobsTest, ScenarioSummaryNames) {
+  EXPECT_EQ(ScenarioSummaryName("out.json", 3), "out_3.json");
+  EXPECT_EQ(ScenarioSummaryName("runs/out", 12), "runs/out_12");
+  EXPECT_EQ(ScenarioSummaryName(".json", 1), ".json_1");
+  EXPECT_EQ(ScenarioSummaryName(std::nullopt, 2), "scenario_2.json");
+}
+
+// Every argument comes back whole from a POSIX shell: blanks and quotes are quoted.
+TEST(BatchJobsTest, LinesQuoteWhatAShellWouldSplit) {
+  BatchOptions options;
+  options.file = "/data/my herd.lmq";
+  options.years = "50";
+  options.trials = "1 000";
+  options.seed = 42;
+  options.threshold = 10;
+  options.sets = {ParseTableSetting("females:3= 9x'")};
+  options.sweep.parameters = {ParseSweepValues("added:0-14=0,2.5")};
+  options.summary = "out.json";
+  EXPECT_EQ(JobLines("/opt/lumaq-batch", options),
+            "/opt/lumaq-batch --quiet --years 50 --trials '1 000' --presses 1 --seed 42 "
+            "--threshold 10 --set 'females:3= 9x'\\''' --sweep added:0-14=0,2.5 --scenario 1 "
+            "--summary out_1.json -- '/data/my herd.lmq'\n"
+            "/opt/lumaq-batch --quiet --years 50 --trials '1 000' --presses 1 --seed 42 "
+            "--threshold 10 --set 'females:3= 9x'\\''' --sweep added:0-14=0,2.5 --scenario 2 "
+            "--summary out_2.json -- '/data/my herd.lmq'\n");
+}
+
+}  // namespace
+}  // namespace lumaq
