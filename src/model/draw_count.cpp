@@ -1,6 +1,7 @@
 #include "model/draw_count.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "model/draw_count_worker.h"
 #include "model/generator_jump.h"
@@ -29,17 +30,31 @@ void CountPositions(std::uint32_t seed, std::span<const ClassDraws> classes, std
   }
 }
 
-// The worker's share of a split run.
-struct Share {
+// A run split into pieces of consecutive positions, which this thread and the worker take
+// one after the other until none is left. Should the worker come late, or not at all, this
+// thread has counted the more pieces; each thread's counts are kept apart until the end.
+constexpr std::uint64_t kPieces = 32;
+
+struct SplitRun {
   std::uint32_t Seed;
   std::span<const ClassDraws> Classes;
-  std::uint64_t End;
+  std::uint64_t Draws;
+  std::uint64_t PieceDraws;
   CountLoop Loop;
-  std::uint32_t AtOrAbove[kMaxClasses] = {};
+  std::atomic<std::uint64_t> NextPiece{0};
+  std::uint32_t WorkerAtOrAbove[kMaxClasses] = {};
 
-  static void Count(void* share) {
-    auto& s = *static_cast<Share*>(share);
-    CountPositions(s.Seed, s.Classes, 0, s.End, s.AtOrAbove, s.Loop);
+  void CountPieces(std::uint32_t* at_or_above) {
+    for (;;) {
+      const std::uint64_t begin = NextPiece.fetch_add(1, std::memory_order_relaxed) * PieceDraws;
+      if (begin >= Draws) return;
+      CountPositions(Seed, Classes, begin, std::min(begin + PieceDraws, Draws), at_or_above, Loop);
+    }
+  }
+
+  static void CountOnWorker(void* run) {
+    auto& r = *static_cast<SplitRun*>(run);
+    r.CountPieces(r.WorkerAtOrAbove);
   }
 };
 
@@ -62,14 +77,16 @@ std::uint32_t CountClasses(std::uint32_t seed, std::span<const ClassDraws> class
   std::uint64_t draws = 0;
   for (const ClassDraws& c : classes) draws += c.Draws;
   const CountLoop loop = LoopOf(options.Counter);
-  // The worker takes the first half of the positions, this thread the second.
   if (draws >= options.SplitFrom && draws >= 2 && classes.size() <= kMaxClasses) {
     DrawWorker* worker = DrawWorker::Shared();
-    Share share{seed, classes, draws / 2, loop};
-    if (worker && worker->TryStart(Share::Count, &share)) {
-      CountPositions(seed, classes, share.End, draws, at_or_above.data(), loop);
-      worker->Finish();
-      for (std::size_t i = 0; i < classes.size(); ++i) at_or_above[i] += share.AtOrAbove[i];
+    // Pieces of at least half the size from which a run is split.
+    const std::uint64_t piece = std::max((draws + kPieces - 1) / kPieces,
+                                         std::max<std::uint64_t>(options.SplitFrom / 2, 1));
+    SplitRun run{seed, classes, draws, piece, loop};
+    if (worker && worker->TryStart(SplitRun::CountOnWorker, &run)) {
+      run.CountPieces(at_or_above.data());
+      if (worker->Finish())
+        for (std::size_t i = 0; i < classes.size(); ++i) at_or_above[i] += run.WorkerAtOrAbove[i];
       return JumpSeed(seed, draws);
     }
   }

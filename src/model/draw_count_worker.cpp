@@ -51,9 +51,8 @@ DrawWorker* DrawWorker::Shared() {
 DrawWorker::DrawWorker() : thread_([this] { Serve(); }) {}
 
 DrawWorker::~DrawWorker() {
-  stopping_ = true;
-  posted_.store(ticket_ + 1, std::memory_order_release);
-  posted_.notify_one();
+  state_.store(kStopping, std::memory_order_release);
+  state_.notify_all();
   thread_.join();
 }
 
@@ -61,30 +60,39 @@ bool DrawWorker::TryStart(Task task, void* context) {
   if (taken_.exchange(true, std::memory_order_acquire)) return false;
   task_ = task;
   context_ = context;
-  posted_.store(++ticket_, std::memory_order_release);
-  posted_.notify_one();
+  state_.store(kPosted, std::memory_order_release);
+  state_.notify_all();
   return true;
 }
 
-void DrawWorker::Finish() {
-  const auto done = [&] { return finished_.load(std::memory_order_acquire) == ticket_; };
-  if (!SpinUntil(done))
-    for (std::uint32_t seen; (seen = finished_.load(std::memory_order_acquire)) != ticket_;)
-      finished_.wait(seen, std::memory_order_acquire);
+bool DrawWorker::Finish() {
+  std::uint32_t state = kPosted;
+  const bool took_back = state_.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel);
+  if (!took_back) {
+    const auto done = [&] { return state_.load(std::memory_order_acquire) == kDone; };
+    if (!SpinUntil(done))
+      for (std::uint32_t seen; (seen = state_.load(std::memory_order_acquire)) != kDone;)
+        state_.wait(seen, std::memory_order_acquire);
+    state_.store(kIdle, std::memory_order_release);
+  }
   taken_.store(false, std::memory_order_release);
+  return !took_back;
 }
 
 void DrawWorker::Serve() {
-  std::uint32_t served = 0;
   for (;;) {
-    const auto posted = [&] { return posted_.load(std::memory_order_acquire) != served; };
-    if (!SpinUntil(posted)) posted_.wait(served, std::memory_order_acquire);
-    if (!posted()) continue;
-    ++served;
-    if (stopping_) return;
-    task_(context_);
-    finished_.store(served, std::memory_order_release);
-    finished_.notify_one();
+    std::uint32_t state = state_.load(std::memory_order_acquire);
+    if (state == kStopping) return;
+    if (state == kPosted &&
+        state_.compare_exchange_strong(state, kRunning, std::memory_order_acq_rel)) {
+      task_(context_);
+      state_.store(kDone, std::memory_order_release);
+      state_.notify_all();
+      continue;
+    }
+    // Nothing to do (or the task was just taken back): wait for the next change.
+    const auto changed = [&] { return state_.load(std::memory_order_acquire) != state; };
+    if (!SpinUntil(changed)) state_.wait(state, std::memory_order_acquire);
   }
 }
 

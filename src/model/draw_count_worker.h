@@ -1,6 +1,10 @@
 // A second thread for the draw counts. It is started by the first count large enough to share
 // and kept for the life of the program, so that no year pays for starting a thread; between
 // tasks it waits briefly awake, then asleep.
+//
+// A task handed over may still be waiting when its caller has done all the work itself (on a
+// busy machine the worker may not get a processor in time): the caller then takes it back
+// instead of waiting for the worker to wake.
 #pragma once
 
 #include <atomic>
@@ -20,8 +24,9 @@ class DrawWorker {
   // Hands task(context) to the worker. Returns false, starting nothing, while the worker is
   // taken by another caller; otherwise the caller must call Finish before any other use.
   bool TryStart(Task task, void* context);
-  // Returns once the task handed over by TryStart has run, and frees the worker.
-  void Finish();
+  // Takes the task back if the worker has not begun it, or waits until it has run; then frees
+  // the worker. Returns whether the task ran.
+  bool Finish();
 
   DrawWorker();
   ~DrawWorker();
@@ -29,17 +34,15 @@ class DrawWorker {
   DrawWorker& operator=(const DrawWorker&) = delete;
 
  private:
+  enum State : std::uint32_t { kIdle, kPosted, kRunning, kDone, kStopping };
+
   void Serve();
 
   std::atomic<bool> taken_{false};
-  // Tasks handed over and tasks finished, numbered from 1; the task's fields are published by
-  // the store to posted_.
-  std::atomic<std::uint32_t> posted_{0};
-  std::atomic<std::uint32_t> finished_{0};
-  std::uint32_t ticket_ = 0;
+  // The task's fields are published by the store of kPosted.
+  std::atomic<std::uint32_t> state_{kIdle};
   Task task_ = nullptr;
   void* context_ = nullptr;
-  bool stopping_ = false;
   std::thread thread_;
 };
 

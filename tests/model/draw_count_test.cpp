@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -262,31 +264,61 @@ TEST(CountClassesTest, EverySplitOfRandomRunsMatchesTheReference) {
   }
 }
 
-TEST(DrawWorkerTest, RunsTheTaskOnAnotherThreadAndServesOneCallerAtATime) {
+struct WorkerTask {
+  std::atomic<int> runs{0};
+  std::thread::id ran_on;
+  static void Run(void* task) {
+    auto& t = *static_cast<WorkerTask*>(task);
+    t.ran_on = std::this_thread::get_id();
+    t.runs.fetch_add(1, std::memory_order_release);
+  }
+};
+
+DrawWorker* WorkerOrSay() {
   DrawWorker* worker = DrawWorker::Shared();
-  if (worker == nullptr) {
-    std::printf("the worker was NOT tested: this process has one processor\n");
-    GTEST_SKIP() << "no worker on one processor";
-  }
-  struct Task {
-    std::thread::id ran_on;
-    int runs = 0;
-    static void Run(void* task) {
-      auto& t = *static_cast<Task*>(task);
-      t.ran_on = std::this_thread::get_id();
-      ++t.runs;
-    }
-  };
-  for (int i = 0; i < 100; ++i) {
-    Task task;
-    ASSERT_TRUE(worker->TryStart(Task::Run, &task));
-    Task other;
-    EXPECT_FALSE(worker->TryStart(Task::Run, &other)) << "the worker is taken";
-    worker->Finish();
-    EXPECT_EQ(task.runs, 1);
+  if (worker == nullptr) std::printf("the worker was NOT tested: this process has one processor\n");
+  return worker;
+}
+
+TEST(DrawWorkerTest, RunsTheTaskOnAnotherThreadAndServesOneCallerAtATime) {
+  DrawWorker* worker = WorkerOrSay();
+  if (worker == nullptr) GTEST_SKIP() << "no worker on one processor";
+  for (int i = 0; i < 20; ++i) {
+    WorkerTask task;
+    ASSERT_TRUE(worker->TryStart(WorkerTask::Run, &task));
+    WorkerTask other;
+    EXPECT_FALSE(worker->TryStart(WorkerTask::Run, &other)) << "the worker is taken";
+    // Give the worker its time, however busy the machine, before finishing.
+    for (int wait = 0; wait < 10000 && task.runs.load(std::memory_order_acquire) == 0; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(worker->Finish());
+    EXPECT_EQ(task.runs.load(std::memory_order_acquire), 1);
     EXPECT_NE(task.ran_on, std::this_thread::get_id());
-    EXPECT_EQ(other.runs, 0);
+    EXPECT_EQ(other.runs.load(), 0);
   }
+}
+
+// Finishing at once either waits for the task or takes it back, and a task taken back is
+// never run afterwards.
+TEST(DrawWorkerTest, ATaskIsRunOnceOrTakenBackUnrun) {
+  DrawWorker* worker = WorkerOrSay();
+  if (worker == nullptr) GTEST_SKIP() << "no worker on one processor";
+  int ran = 0;
+  int taken_back = 0;
+  for (int i = 0; i < 2000; ++i) {
+    WorkerTask task;
+    ASSERT_TRUE(worker->TryStart(WorkerTask::Run, &task));
+    if (worker->Finish()) {
+      ++ran;
+      EXPECT_EQ(task.runs.load(std::memory_order_acquire), 1);
+    } else {
+      ++taken_back;
+      std::this_thread::yield();
+      EXPECT_EQ(task.runs.load(std::memory_order_acquire), 0);
+    }
+    if (HasFailure()) return;
+  }
+  std::printf("%d tasks ran on the worker, %d were taken back\n", ran, taken_back);
 }
 
 // Counts from several threads at once: those that find the worker taken count alone, with the
