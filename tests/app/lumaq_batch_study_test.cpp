@@ -1,6 +1,5 @@
 // lumaq-batch's outputs for studying a population (--trajectories, --summary, --threshold) and
 // its command-line conventions, run as a user runs them.
-#include <sys/stat.h>  // mkfifo
 
 #include <cstdlib>
 #include <sstream>
@@ -147,8 +146,9 @@ TEST_F(LumaqBatchTest, SummaryOnStandardOutput) {
   EXPECT_EQ(Value(result.out, "seeds"), "[8]");
 }
 
-// "-" reads the table from standard input, also a pipe; a FIFO given by name works too.
-TEST_F(LumaqBatchTest, ParameterFileFromStandardInputOrAFifo) {
+// "-" reads the table from standard input, a pipe or a redirected file. (A FIFO given by name is
+// TableFromAFifo's: there the writer is connected before the program starts, so nothing races.)
+TEST_F(LumaqBatchTest, ParameterFileFromStandardInput) {
   WriteTable("table.lmq", kTable);
   const Result from_file = Run({"--seed", "5", "--trials", "2", "--json", "table.lmq"});
   ASSERT_EQ(from_file.status, 0) << from_file.err;
@@ -162,14 +162,6 @@ TEST_F(LumaqBatchTest, ParameterFileFromStandardInputOrAFifo) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, expected);
   }
-  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-  const Result fifo = Run({"--seed", "5", "--trials", "2", "--json", "fifo"}, "LC_ALL=C",
-                          "(cat table.lmq >fifo &) &&");
-  ASSERT_EQ(fifo.status, 0) << fifo.err;
-  std::string expected_fifo = from_file.out;
-  expected_fifo.replace(expected_fifo.find(title), title.size(),
-                        "\"Selkarn population growth (" + (dir_ / "fifo").string() + ")\"");
-  EXPECT_EQ(fifo.out, expected_fifo);
 }
 
 TEST_F(LumaqBatchTest, BadArgumentsNameTheOption) {
