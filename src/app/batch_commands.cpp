@@ -13,6 +13,8 @@
 #include "app/batch_jobs.h"
 #include "app/batch_run.h"
 #include "app/batch_sweep.h"
+#include "charts/offscreen_gui.h"
+#include "charts/study_pictures.h"
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
@@ -95,6 +97,15 @@ int RunSweepCommand(BatchOptions options, const std::string& program) {
       rows.push_back(SweepRowOf(r.values, r.analysis, r.summary));
     const std::string summary = SweepSummaryJson(options.sets, options.sweep, results);
     csv_file.Write(SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows));
+    if (options.plot_sweep) {
+      // Qt starts only now, on the off-screen platform.
+      OffscreenGui gui;
+      const RunSummary& first = results.front().summary;
+      const std::string& file = first.file;
+      WriteSweepChart(*options.plot_sweep, SweepSeriesOf(options.sweep.Names(), rows),
+                      {file.substr(file.find_last_of('/') + 1), first.trials.value_or(0),
+                       first.years.value_or(0), std::to_string(*options.seed)});
+    }
     summary_file.Write(summary);
     text = options.summary == "-" ? summary : SweepText(options.sweep.Names(), rows);
   } catch (const EScenarioFailed& e) {

@@ -127,6 +127,12 @@ const std::array kTable = {
         "press with its 95 % Wilson band (and the quasi-extinction curve\n"
         "with --threshold) as SVG or PNG\n",
         [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); }},
+    BatchOptionSpec{
+        "plot-sweep", 0, "FILE",
+        "with --sweep: draw the probability of extinction with its 95 %\n"
+        "interval and lambda against the swept value, or a heat map of the\n"
+        "probability over a grid of two, as SVG or PNG\n",
+        [](BatchOptions& o, const std::string& v) { o.plot_sweep = ChartFile("--plot-sweep", v); }},
     BatchOptionSpec{"log", 0, nullptr,
                     "draw the trajectories on a log scale (default: when the totals span\n"
                     "more than two orders of magnitude)\n",

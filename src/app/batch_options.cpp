@@ -130,6 +130,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         "--threshold gives a figure of the summary: it needs --summary, --plot-risk or --report");
   if (pictures && !options.sweep.parameters.empty())
     throw EUsage("--plot-trajectories, --plot-risk and --report draw a single run, not a --sweep");
+  if (options.plot_sweep && options.sweep.parameters.empty())
+    throw EUsage("--plot-sweep draws a sweep: it needs --sweep");
+  if (options.plot_sweep && options.emit_jobs)
+    throw EUsage("--plot-sweep draws a sweep run here, not one given out with --emit-jobs");
   if (options.log && options.linear) throw EUsage("--log and --linear: choose one scale");
   if ((options.log || options.linear) && !options.plot_trajectories && !options.report)
     throw EUsage(std::string(options.log ? "--log" : "--linear") +

@@ -28,6 +28,7 @@ struct BatchOptions {
   std::optional<std::string> plot_trajectories;  // the trajectory chart, .svg or .png
   std::optional<std::string> plot_risk;          // the risk chart, .svg or .png
   std::optional<std::string> report;             // the HTML report
+  std::optional<std::string> plot_sweep;         // the sweep chart, .svg or .png
   bool log = false;                              // the trajectory chart on a log scale
   bool linear = false;                           // the trajectory chart on a linear scale
   std::vector<TableSetting> sets;                // typed into the table after the load, in order

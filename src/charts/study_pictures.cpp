@@ -6,6 +6,7 @@
 #include "charts/report_html.h"
 #include "charts/risk_chart.h"
 #include "charts/safe_write.h"
+#include "charts/sweep_chart.h"
 #include "charts/trajectory_bands.h"
 
 namespace lumaq {
@@ -97,6 +98,32 @@ ReportData ReportDataOf(const RunSummary& run,
     report.presses.push_back(p);
   }
   return report;
+}
+
+SweepSeries SweepSeriesOf(const std::vector<std::string>& names,
+                          const std::vector<SweepRow>& rows) {
+  SweepSeries sweep;
+  sweep.parameters = names;
+  for (const SweepRow& row : rows) {
+    SweepPoint point;
+    point.values = row.values;
+    if (row.extinction_probability) {
+      point.estimate = row.extinction_probability->estimate;
+      point.low = row.extinction_probability->ci95_low;
+      point.high = row.extinction_probability->ci95_high;
+    }
+    point.lambda = row.lambda;
+    sweep.points.push_back(point);
+  }
+  return sweep;
+}
+
+void WriteSweepChart(const std::string& path, const SweepSeries& sweep, const RunCaption& caption) {
+  QChart chart;
+  FillSweepChart(chart, sweep, caption);
+  const QByteArray bytes = RenderChart(chart, *ChartFormatForPath(path));
+  WriteFileSafely(path,
+                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,

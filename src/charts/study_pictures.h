@@ -13,6 +13,7 @@
 #include "charts/trajectory_chart.h"
 #include "study/run_recorder.h"
 #include "study/run_summary.h"
+#include "study/sweep_csv.h"
 
 namespace lumaq {
 
@@ -29,6 +30,13 @@ RiskSeries RiskSeriesOf(const PressSummary& press);
 ReportData ReportDataOf(const RunSummary& run,
                         const std::array<std::array<std::string, 16>, 4>& table,
                         const std::vector<std::string>& command_line);
+
+// The sweep chart's points from the sweep's rows (the CSV's), `names` the parameters' specs.
+SweepSeries SweepSeriesOf(const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
+
+// Draws the sweep chart into `path` (.svg or .png) as the parameter files are saved. Needs a
+// QApplication. Throws EInOutError.
+void WriteSweepChart(const std::string& path, const SweepSeries& sweep, const RunCaption& caption);
 
 // What lumaq-batch was asked to draw.
 struct PictureRequest {

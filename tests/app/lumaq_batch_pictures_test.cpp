@@ -204,6 +204,34 @@ TEST_F(PicturesTest, FileErrorsExitOneAndKeepTheFormerFile) {
                                              "stderr", "stdout"}));
 }
 
+TEST_F(PicturesTest, SweepChartShowsTheScenarios) {
+  Result result =
+      Run(With({"--sweep", "added:0-14=0,4,8", "--jobs", "1", "--plot-sweep", "s.svg"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const QStringList line = lumaq::testing::SvgTexts(Bytes("s.svg"));
+  const QString joined = line.join("");
+  for (const char* text :
+       {"Probability of extinction and λ by scenario", "Probability of extinction",
+        "95 % interval (Wilson)", "λ (right axis)", "Added mortality (%), classes 0-14",
+        "herd.lmq, 300 trials, 40 years, seed 11"})
+    EXPECT_TRUE(joined.contains(text)) << text << ": " << line.join(" | ").toStdString();
+
+  result = Run(With({"--sweep", "added:0-14=0,8", "--sweep", "births:4=20,40", "--jobs", "1",
+                     "--plot-sweep", "grid.png"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  QImage grid;
+  ASSERT_TRUE(grid.loadFromData(Bytes("grid.png"), "PNG"));
+  EXPECT_EQ(grid.size(), QSize(1000, 620));
+  EXPECT_GT(lumaq::testing::InkShare(grid), 0.3);  // the cells fill the plot
+
+  result = Run(With({"--plot-sweep", "s.svg"}));
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("--plot-sweep draws a sweep: it needs --sweep"), std::string::npos);
+  result = Run(With({"--sweep", "added:0-14=0,4", "--plot-sweep", "s.gif"}));
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("--plot-sweep draws SVG or PNG"), std::string::npos);
+}
+
 // The value of every element with data-name in a DOM.
 std::map<std::string, std::string> NamedValues(const std::string& dom) {
   std::map<std::string, std::string> out;
