@@ -1,6 +1,7 @@
 #include "model/run_displays.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/extended.h"
@@ -58,16 +59,20 @@ GrowthStatistics YearlyGrowthStatistics(const ModelState& m) {
   return stats;
 }
 
-void ShowRunStats(const ModelState& m, WindowSurface& ui) {
-  const GrowthStatistics stats = YearlyGrowthStatistics(m);
-  ui.SetText(Control::MeanAnnGrowthBox, FormatGeneral3(stats.mean) + "%");
-  if (m.Trials == 1)
-    ui.SetText(Control::TrialsRunLbl, FormatInteger(m.Trials) + " trials of " +
-                                          FormatInteger(YearsSinceReset(m)) + " years run.");
-  if (m.Trials > 1)
+void ShowRunStats(const ModelState& m, WindowSurface& ui) { ShowRunStats(m, ui, m.Trials > 1); }
+
+void ShowRunStats(const ModelState& m, WindowSurface& ui, bool several_trials) {
+  // Only a press of several trials stopped before its first trial ended counts no growth.
+  std::optional<GrowthStatistics> stats;
+  if (m.StatCount != 0) stats = YearlyGrowthStatistics(m);
+  ui.SetText(Control::MeanAnnGrowthBox, stats ? FormatGeneral3(stats->mean) + "%" : "##");
+  if (several_trials)
     ui.SetText(Control::TrialsRunLbl, FormatInteger(m.Trials) + " trials of up to " +
                                           FormatInteger(m.Years) + " years run.");
-  ui.SetText(Control::Varbox, stats.variance ? FormatGeneral3(*stats.variance) : "##");
+  else if (m.Trials == 1)
+    ui.SetText(Control::TrialsRunLbl, FormatInteger(m.Trials) + " trials of " +
+                                          FormatInteger(YearsSinceReset(m)) + " years run.");
+  ui.SetText(Control::Varbox, stats && stats->variance ? FormatGeneral3(*stats->variance) : "##");
   ui.SetText(Control::ExtinctionsBox, FormatInteger(m.Extinctions));
   ui.Repaint(Control::ExtinctionsBox);
 }

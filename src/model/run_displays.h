@@ -37,9 +37,13 @@ struct GrowthStatistics {
 };
 GrowthStatistics YearlyGrowthStatistics(const ModelState& m);
 
-// MeanAnnGrowthBox (GrowthSum / StatCount, "%"), TrialsRunLbl, Varbox (the sample variance,
-// stored as a double, or "##" for StatCount 1 or less) and ExtinctionsBox, repainted at once.
-// StatCount must not be 0.
+// MeanAnnGrowthBox (GrowthSum / StatCount, "%", or "##" for a StatCount of 0: no growth was
+// counted), TrialsRunLbl, Varbox (the sample variance, stored as a double, or "##" for StatCount
+// 1 or less) and ExtinctionsBox, repainted at once. TrialsRunLbl reads "T trials of up to Y years
+// run." after a press of several trials, "1 trials of N years run." (N years since the reset)
+// after one trial.
+void ShowRunStats(const ModelState& m, WindowSurface& ui, bool several_trials);
+// As above for a press of m.Trials trials: several when m.Trials is above 1.
 void ShowRunStats(const ModelState& m, WindowSurface& ui);
 
 }  // namespace lumaq

@@ -1,6 +1,9 @@
 #include "model/run_driver.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "model/number_text.h"
 #include "model/reset.h"
@@ -19,18 +22,81 @@ void ReadYears(ModelState& m, WindowSurface& ui) {
 
 namespace {
 
-// Runs the years of one trial and tells the observer of each; returns why the trial stopped
-// and, in `years_run`, after how many years.
-TrialEnd RunYears(ModelState& m, WindowSurface& ui, std::int32_t trial, RunObserver* observer,
-                  const YearDraws* draws, std::int32_t& years_run) {
+// How the years of one trial went.
+struct YearsRun {
+  TrialEnd why = TrialEnd::AllYearsDone;
+  std::int32_t years = 0;   // years simulated
+  bool stop = false;        // the observer asked to stop after the last of them
+  bool unfinished = false;  // and that was before the trial's end
+};
+
+// Runs the years of one trial, tells the observer of each and asks it after each whether to
+// stop.
+YearsRun RunYears(ModelState& m, WindowSurface& ui, std::int32_t trial, RunObserver* observer,
+                  const YearDraws* draws) {
+  YearsRun run;
   for (std::int64_t year = 1; year <= m.Years; ++year) {
     const bool ended = draws ? YearlyStep(m, ui, *draws) : YearlyStep(m, ui);
-    years_run = static_cast<std::int32_t>(year);
-    if (observer) observer->YearEnded(trial, years_run, m);
-    if (ended) return m.NewTotal == 0 ? TrialEnd::Extinct : TrialEnd::PassedCap;
+    run.years = static_cast<std::int32_t>(year);
+    if (observer) {
+      observer->YearEnded(trial, run.years, m);
+      run.stop = observer->StopRequested();
+    }
+    if (ended) {
+      run.why = m.NewTotal == 0 ? TrialEnd::Extinct : TrialEnd::PassedCap;
+      return run;
+    }
+    if (run.stop) {
+      run.unfinished = year < m.Years;
+      return run;
+    }
   }
-  return TrialEnd::AllYearsDone;
+  return run;
 }
+
+// What a stop needs to drop the trial under way from a press of several trials: the model and
+// the texts its years overwrite, as the trials before it left them.
+class DropPoint {
+ public:
+  // Before the first trial: the texts the window shows at the press.
+  explicit DropPoint(const WindowSurface& ui)
+      : added_share_(ui.Text(Control::BCfracLabel)),
+        new_pop_(ui.Text(Control::NewPopBox)),
+        year_growth_(ui.Text(Control::YearGrowthBox)),
+        year_cell_(ui.Cell(0, kPopulationRow)) {}
+
+  // Trial `trial` starts from m (its start population saved, not yet restored).
+  void TrialStarting(std::int32_t trial, const ModelState& m) {
+    if (trial > 1) before_previous_ = std::move(at_start_);
+    at_start_ = m;
+  }
+
+  // Drops trial `trial`: the model goes back to where it started and the window shows again
+  // what it showed when the previous trial ended (or, for the first, at the press).
+  void Drop(std::int32_t trial, ModelState& m, WindowSurface& ui) const {
+    m = at_start_;
+    if (trial == 1) {
+      ui.SetText(Control::BCfracLabel, added_share_);
+      ui.SetCell(0, kPopulationRow, year_cell_);
+      ui.SetText(Control::NewPopBox, new_pop_);
+      ui.SetText(Control::YearGrowthBox, year_growth_);
+      return;
+    }
+    // The displays of the previous trial's start and last year, shown again from copies so
+    // that nothing they count reaches the model.
+    ModelState shown = before_previous_;
+    ShowAddedShare(shown, ui);
+    shown = m;
+    ShowYearCounter(shown, ui);
+    ShowNewTotal(shown, ui);
+    RecordYearGrowth(shown, ui);
+  }
+
+ private:
+  std::string added_share_, new_pop_, year_growth_, year_cell_;
+  ModelState at_start_;
+  ModelState before_previous_;
+};
 
 }  // namespace
 
@@ -41,20 +107,35 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
   ui.SetProgressMaximum(m.Trials);
   ui.SetVisible(Control::ProgressBar1, true);
   if (observer) observer->PressStarted(m.GeneratorSeed, m.Trials, m.Years);
+  const std::int32_t trials_asked = m.Trials;
+  // Only a run that may be stopped keeps what dropping a trial needs.
+  std::optional<DropPoint> drop_point;
+  if (observer && m.Trials > 1) drop_point.emplace(ui);
+  std::optional<std::int32_t> stopped_after;  // trials complete when a stop ended the press
   // 64-bit counters: a count of 2,147,483,647 trials or years must not wrap the loop.
   for (std::int64_t t = 1; t <= m.Trials; ++t) {
+    const auto trial = static_cast<std::int32_t>(t);
     // Before the restore: from the second trial on this describes the previous trial's end.
     ShowAddedShare(m, ui);
     if (t == 1 && ui.StartTag() == 1) {
       SaveStartPop(m);
       ui.SetStartTag(0);
     }
+    if (drop_point) drop_point->TrialStarting(trial, m);
     if (t > 1) RestoreStartPop(m, ui);
-    const auto trial = static_cast<std::int32_t>(t);
     if (observer) observer->TrialStarted(trial, m);
-    std::int32_t years_run = 0;
-    const TrialEnd why = RunYears(m, ui, trial, observer, draws, years_run);
-    if (observer) observer->TrialEnded(trial, years_run, why);
+    const YearsRun run = RunYears(m, ui, trial, observer, draws);
+    if (run.unfinished && drop_point) {
+      drop_point->Drop(trial, m, ui);
+      stopped_after = trial - 1;
+      break;
+    }
+    if (run.unfinished) {
+      // One trial: it ends here, as though no more years had been asked for.
+      m.Years = run.years;
+      stopped_after = trial;
+    }
+    if (observer) observer->TrialEnded(trial, run.years, run.why);
     WritePopulation(m, ui);
     ui.SetText(Control::OldPopBox, FormatInteger(m.OldTotal));
     ShowOverallGrowth(m, ui);
@@ -63,13 +144,23 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
       ShowRunStats(m, ui);
       if (observer) observer->RunStatsShown(m);
     }
-    ui.SetProgressPosition(static_cast<std::int32_t>(t));
+    ui.SetProgressPosition(trial);
+    if (run.stop && t < m.Trials) {
+      stopped_after = trial;
+      break;
+    }
   }
-  if (m.Trials > 1) {
+  if (stopped_after) {
+    // The results are those of a press of the trials completed.
+    m.Trials = *stopped_after;
+    observer->PressStopped(m.Trials, m.Years);
+  }
+  if (trials_asked > 1) {
     // Formed in 64 bits, so it neither wraps nor reaches 0 for any count of trials and years.
     m.StatCount = static_cast<std::int64_t>(m.Trials) * m.Years;
-    ShowRunStats(m, ui);
-    if (observer) observer->RunStatsShown(m);
+    ShowRunStats(m, ui, true);
+    // A press stopped before its first trial ended shows no statistics.
+    if (observer && m.StatCount > 0) observer->RunStatsShown(m);
     RestoreStartPop(m, ui);
     WritePopulation(m, ui);
     m.GrowthSum = 0;

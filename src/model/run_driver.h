@@ -4,6 +4,10 @@
 // and the growth sums cover every year since the last reset. Several trials all start from the
 // population at the press, count Trials * Years growth values (years not simulated count as
 // zero growth) and put that start population back into the table at the end.
+//
+// The observer may stop a press after any year. A trial of several left unfinished is dropped
+// and the press shows the results of the trials completed, as though they had been all the
+// trials asked for; one trial simply ends there, as though no more years had been asked for.
 #pragma once
 
 #include "model/model_state.h"
@@ -23,9 +27,9 @@ void ReadYears(ModelState& m, WindowSurface& ui);
 // then runs the trials and shows their results. Years must be above 0.
 // Throws EPropertyError for a negative number of trials (before anything is simulated), and
 // whatever a year or a display raises. The observer, when given, is told of the press, each
-// trial's start and end and every year; it changes nothing of the run. Each year draws with
-// `draws` when given (the benchmarks hand in the per-female loops), as the program does
-// otherwise.
+// trial's start and end and every year, and is asked after each year whether to stop; short of
+// a stop it changes nothing of the run. Each year draws with `draws` when given (the benchmarks
+// hand in the per-female loops), as the program does otherwise.
 void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock,
                RunObserver* observer = nullptr, const YearDraws* draws = nullptr);
 

@@ -40,15 +40,22 @@ class RunObserver {
   }
   // The window has just shown the mean and variance of the yearly growth from m's sums
   // (YearlyGrowthStatistics(m) gives them at full precision): after the trial of a one-trial
-  // press, after the last trial of a press of several.
+  // press, after the last trial of a press of several (not when a stop left no trial complete).
   virtual void RunStatsShown(const ModelState& m) { (void)m; }
+  // A stop cut the press short: from here on it counts as a press of `trials` trials of `years`
+  // years, all complete. With several trials the trial under way when the stop came (its
+  // TrialStarted and YearEnded calls since) is dropped and gets no TrialEnded; `trials` are the
+  // trials completed before it and `years` those the press asked for. With one trial it ended
+  // (TrialEnded, AllYearsDone) after `years` years. Called before PressEnded; not called when
+  // the stop came after the press's last year.
+  virtual void PressStopped(std::int32_t trials, std::int32_t years) { (void)trials, (void)years; }
   // Every trial of the press has ended and the window shows the results. A press that fails
   // throws instead and this is not called.
   virtual void PressEnded() {}
 
-  // Whether the user asked to stop after the current year. Not consulted yet: the place where
-  // the driver will ask is the end of each year, after YearEnded.
-  virtual bool StopRequested() const { return false; }
+  // Whether the user asked to stop after the current year: asked once at the end of each year,
+  // after YearEnded. The first yes ends the press.
+  virtual bool StopRequested() { return false; }
 };
 
 }  // namespace lumaq

@@ -30,13 +30,18 @@ class ObserverList : public RunObserver {
   void RunStatsShown(const ModelState& m) override {
     for (RunObserver* o : observers_) o->RunStatsShown(m);
   }
+  void PressStopped(std::int32_t trials, std::int32_t years) override {
+    for (RunObserver* o : observers_) o->PressStopped(trials, years);
+  }
   void PressEnded() override {
     for (RunObserver* o : observers_) o->PressEnded();
   }
-  bool StopRequested() const override {
-    for (const RunObserver* o : observers_)
-      if (o->StopRequested()) return true;
-    return false;
+  // Asks every observer (each watches for its own reason to stop, and may let events through
+  // while asked) and stops when any said yes.
+  bool StopRequested() override {
+    bool stop = false;
+    for (RunObserver* o : observers_) stop = o->StopRequested() || stop;
+    return stop;
   }
 
  private:

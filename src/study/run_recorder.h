@@ -28,9 +28,11 @@ struct Trajectory {
 
 // One press of Run as recorded.
 struct PressRecord {
-  std::uint32_t seed = 0;         // the seed the press started from
-  std::int32_t trials = 0;        // as read from the trials box
-  std::int32_t years = 0;         // years per trial, as read from the years box
+  std::uint32_t seed = 0;  // the seed the press started from
+  // As read from the trials and years boxes; a stopped press counts the trials completed (one
+  // trial: the years it ran).
+  std::int32_t trials = 0;
+  std::int32_t years = 0;         // years per trial
   std::int64_t trials_ended = 0;  // trials that ended (all of them once `complete`)
   std::int64_t extinctions = 0;   // trials that ended with no females
   std::int64_t passed_cap = 0;    // trials that ended with more than 1,000,000 females
@@ -67,6 +69,9 @@ class RunRecorder : public RunObserver {
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
   void RunStatsShown(const ModelState& m) override;
+  // The press is recorded as one of the trials completed: the trial under way, if any, leaves
+  // no trace.
+  void PressStopped(std::int32_t trials, std::int32_t years) override;
   void PressEnded() override;
 
  private:
@@ -76,7 +81,10 @@ class RunRecorder : public RunObserver {
   // The trial under way.
   std::int64_t last_total_ = 0;
   bool fell_below_ = false;
+  std::int32_t fell_below_year_ = 0;
   bool keeping_totals_ = false;
+  bool trajectories_complete_before_ = true;  // as the trials before it left the flag
+  bool trial_open_ = false;                   // started and not yet ended
 };
 
 }  // namespace lumaq

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/memory_surface.h"
 #include "model/number_text.h"
 #include "model/run_driver.h"
 #include "model/test_table.h"
+#include "study/observer_list.h"
 
 namespace lumaq {
 namespace {
@@ -131,6 +134,85 @@ TEST(RunRecorderTest, KeepsTotalsOnlyWithinTheLimit) {
   EXPECT_EQ(some.trials_ended, 40);
   EXPECT_EQ(some.final_totals, all.final_totals);
   EXPECT_EQ(some.extinct_in_year, all.extinct_in_year);
+}
+
+// Asks to stop after year `year` of trial `trial`; keeps what PressStopped said.
+class Stopper : public RunObserver {
+ public:
+  Stopper(std::int32_t trial, std::int32_t year) : trial_(trial), year_(year) {}
+  void YearEnded(std::int32_t trial, std::int32_t year, const ModelState&) override {
+    now_ = trial == trial_ && year == year_;
+  }
+  bool StopRequested() override { return now_; }
+  void PressStopped(std::int32_t trials, std::int32_t years) override { stopped = {trials, years}; }
+  std::optional<std::pair<std::int32_t, std::int32_t>> stopped;
+
+ private:
+  std::int32_t trial_, year_;
+  bool now_ = false;
+};
+
+void ExpectSameRecord(const PressRecord& got, const PressRecord& want) {
+  EXPECT_EQ(got.seed, want.seed);
+  EXPECT_EQ(got.trials, want.trials);
+  EXPECT_EQ(got.years, want.years);
+  EXPECT_EQ(got.trials_ended, want.trials_ended);
+  EXPECT_EQ(got.extinctions, want.extinctions);
+  EXPECT_EQ(got.passed_cap, want.passed_cap);
+  EXPECT_EQ(got.extinct_in_year, want.extinct_in_year);
+  EXPECT_EQ(got.first_below_in_year, want.first_below_in_year);
+  EXPECT_EQ(got.final_totals, want.final_totals);
+  EXPECT_EQ(got.growth_mean, want.growth_mean);
+  EXPECT_EQ(got.growth_variance, want.growth_variance);
+  ASSERT_EQ(got.trajectories.size(), want.trajectories.size());
+  for (std::size_t t = 0; t < got.trajectories.size(); ++t) {
+    EXPECT_EQ(got.trajectories[t].trial, want.trajectories[t].trial);
+    EXPECT_EQ(got.trajectories[t].end, want.trajectories[t].end);
+    EXPECT_EQ(got.trajectories[t].totals, want.trajectories[t].totals);
+  }
+  EXPECT_EQ(got.trajectories_complete, want.trajectories_complete);
+  EXPECT_EQ(got.complete, want.complete);
+}
+
+// A stopped press is recorded as the press of the trials completed: the dropped trial leaves
+// no total, no fall below the threshold and no room taken from the limit.
+TEST(RunRecorderTest, StoppedPressIsRecordedAsThePressOfTheTrialsCompleted) {
+  struct Case {
+    std::int32_t trials, years, stop_trial, stop_year;
+    std::int64_t totals_limit;
+  };
+  const Case cases[] = {
+      {40, 6, 17, 1, RunRecorder::kDefaultTotalsLimit},
+      {40, 6, 30, 3, RunRecorder::kDefaultTotalsLimit},
+      {40, 6, 1, 2, RunRecorder::kDefaultTotalsLimit},
+      {40, 6, 6, 2, 40},  // the dropped trial is the one without room
+      {1, 6, 1, 2, RunRecorder::kDefaultTotalsLimit},
+  };
+  int stops_dropping_a_trial = 0;
+  for (const Case& c : cases) {
+    for (const std::uint32_t seed : {3u, 8u, 21u}) {
+      SCOPED_TRACE("stop after year " + std::to_string(c.stop_year) + " of trial " +
+                   std::to_string(c.stop_trial) + ", seed " + std::to_string(seed));
+      Session run;
+      StartWithTable(run.m, run.ui, kDwindling);
+      RunRecorder recorder(3, c.totals_limit);
+      Stopper stopper(c.stop_trial, c.stop_year);
+      ObserverList both;
+      both.Add(&recorder);
+      both.Add(&stopper);
+      Press(run, std::to_string(c.trials), std::to_string(c.years), seed, both);
+      if (!stopper.stopped) continue;  // the trial ended before that year
+      const auto [trials, years] = *stopper.stopped;
+      if (c.trials > 1 && trials < c.stop_trial) ++stops_dropping_a_trial;
+      Session again;
+      StartWithTable(again.m, again.ui, kDwindling);
+      RunRecorder asked(3, c.totals_limit);
+      if (c.trials > 1 && trials < 2) continue;  // a press of 0 or 1 trials is no press of several
+      Press(again, std::to_string(trials), std::to_string(years), seed, asked);
+      ExpectSameRecord(recorder.Presses().at(0), asked.Presses().at(0));
+    }
+  }
+  EXPECT_GE(stops_dropping_a_trial, 4);  // the cases above must drop trials, not miss them
 }
 
 // Trials the progress bar refuses start no press.
