@@ -26,6 +26,7 @@
 #include "ui/fonts.h"
 #include "ui/notes_window.h"
 #include "ui/picture.h"
+#include "ui/run_stopper.h"
 #include "ui/text_bytes.h"
 #include "ui/val_grid.h"
 #include "ui/window_placement.h"
@@ -293,7 +294,18 @@ void TMf::FormCreate() {
 
 void TMf::ValGridExit() { lumaq::ValGridExit(state_, *this); }
 
-void TMf::StartBtnClick() { lumaq::StartBtnClick(state_, *this, clock_); }
+void TMf::StartBtnClick() {
+  // Only Escape and a request to close this window are taken while the run lasts; a close
+  // request ends the program once the run has ended, also when it failed.
+  RunStopper stopper(this);
+  try {
+    lumaq::StartBtnClick(state_, *this, clock_, &stopper);
+  } catch (...) {
+    if (stopper.CloseRequested()) CloseBtnClick();
+    throw;
+  }
+  if (stopper.CloseRequested()) CloseBtnClick();
+}
 
 void TMf::LoadBtnClick() { lumaq::LoadBtnClick(state_, *this); }
 
