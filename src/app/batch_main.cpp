@@ -17,6 +17,7 @@
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
+#include "app/interrupt_stop.h"
 #include "app/progress_line.h"
 #include "charts/offscreen_gui.h"
 #include "charts/study_pictures.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
   std::string report;
   std::string summary;
   std::optional<lumaq::ProgressLine> progress;
+  // Ctrl+C stops the run after the current year; what it came to is still printed.
+  lumaq::InterruptStop interrupt;
   try {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
     // The outputs are opened before the run, so that a path that cannot be written fails at
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
     observers.Add(trajectories ? &*trajectories : nullptr);
     observers.Add(recorder ? &*recorder : nullptr);
     observers.Add(progress ? &*progress : nullptr);
+    observers.Add(&interrupt);
 
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
       for (int column = 1; column <= 16; ++column)
         request.table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
             ui.Cell(column, row);
-    lumaq::PressForBatch(options, m, ui, observers.Empty() ? nullptr : &observers);
+    lumaq::PressForBatch(options, m, ui, &observers);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
     // The rates come from the last reset, which the presses leave as they are.
@@ -155,5 +159,5 @@ int main(int argc, char** argv) {
     Print(stderr, "lumaq-batch: the output could not be written\n");
     return 1;
   }
-  return 0;
+  return interrupt.Interrupted() ? 130 : 0;  // 128 + SIGINT, as the shells report it
 }

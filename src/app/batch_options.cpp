@@ -186,7 +186,10 @@ std::string BatchHelp() {
       "\n"
       "Exit status: 0 on success; 1 when the model or a file fails, with the message the\n"
       "window's error box would show on standard error and nothing on standard output;\n"
-      "2 for bad arguments.\n";
+      "2 for bad arguments; 130 when interrupted (SIGINT, Ctrl+C): the press under way\n"
+      "ends after its current year as though its completed trials (or, with one trial,\n"
+      "its years so far) were all it was asked for, no further press or --save is made,\n"
+      "and the results are printed.\n";
   return help;
 }
 

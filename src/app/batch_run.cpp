@@ -36,7 +36,11 @@ void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
                    RunObserver* observer) {
   ui.SetText(Control::Runsbox, options.years);
   ui.SetText(Control::NofTrialsBox, options.trials);
+  // A stop ends the press under way after its year, and leaves out the presses and the save
+  // after it.
+  const auto stopped = [observer] { return observer && observer->StopRequested(); };
   for (std::uint32_t press = 0; press < options.presses; ++press) {
+    if (stopped()) return;
     if (options.seed) {
       const std::uint32_t seed = *options.seed + press;  // modulo 2^32
       StartBtnClick(
@@ -45,6 +49,7 @@ void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
       StartBtnClick(m, ui, MillisecondsSinceMidnightUtc, observer);
     }
   }
+  if (stopped()) return;
   if (options.save) {
     ui.ScriptDialog(FileDialog::SaveLumaqFileDialog, FullPath(*options.save));
     SaveBtnClick(ui);

@@ -16,7 +16,8 @@ namespace lumaq {
 // the table with the reset of an edit (LoadForBatch), then puts the years and trials texts
 // into their boxes, presses Run options.presses times and, with options.save, saves as
 // "Save values" does (PressForBatch). Throws the failure of whichever step fails, as the error
-// box would report it. The observer, when given, follows every press.
+// box would report it. The observer, when given, follows every press; when it asks to stop, the
+// press under way ends after its year and no later press or save is made.
 void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
               RunObserver* observer = nullptr);
 
