@@ -17,18 +17,6 @@ constexpr std::array kJsonTexts = {
     Control::StartBtn,
 };
 
-// The results with the labels that stand beside them in the window.
-const std::array<std::pair<const char*, Control>, 8> kResults = {{
-    {"Total of females at start of year", Control::OldPopBox},
-    {"Total of females at end of year", Control::NewPopBox},
-    {"Growth in last year", Control::YearGrowthBox},
-    {"Growth since start of sequence", Control::OverallGrowthBox},
-    {"Annual % growth, mean", Control::MeanAnnGrowthBox},
-    {"Annual % growth, variance", Control::Varbox},
-    {"Extinctions", Control::ExtinctionsBox},
-    {"Trials run", Control::TrialsRunLbl},
-}};
-
 constexpr std::array<const char*, kGridRows> kRowNames = {
     "Age class", "Natural mortality", "Added mortality", "Births of females", "N at start of year"};
 
@@ -57,10 +45,13 @@ std::string JsonReport(const MemorySurface& ui) {
 std::string TextReport(const MemorySurface& ui) {
   std::string out = ui.Title() + "\n\n";
   std::size_t label_width = 0;
-  for (const auto& [label, control] : kResults)
-    label_width = std::max(label_width, std::string(label).size());
-  for (const auto& [label, control] : kResults)
-    out += Padded(label, label_width + 2, false) + ui.Text(control) + "\n";
+  // The results, in the order of the controls, with their summary labels.
+  for (const ControlFacts& facts : kControls)
+    if (facts.summary_label)
+      label_width = std::max(label_width, std::string(facts.summary_label).size());
+  for (const ControlFacts& facts : kControls)
+    if (facts.summary_label)
+      out += Padded(facts.summary_label, label_width + 2, false) + ui.Text(facts.control) + "\n";
   out += ui.Text(Control::BCfracLabel) + "\n\n";
 
   std::size_t name_width = 0;

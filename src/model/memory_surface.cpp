@@ -14,17 +14,10 @@ void CheckCell(int column, int row) {
 }  // namespace
 
 MemorySurface::MemorySurface() {
-  texts_[Control::Runsbox] = "1";
-  texts_[Control::NofTrialsBox] = "1";
-  texts_[Control::StartBtn] = "Run";
-  for (Control box :
-       {Control::OldPopBox, Control::NewPopBox, Control::YearGrowthBox, Control::OverallGrowthBox,
-        Control::MeanAnnGrowthBox, Control::Varbox, Control::ExtinctionsBox})
-    texts_[box] = "##";
-  texts_[Control::TrialsRunLbl] = "No trials run";
-  texts_[Control::BCfracLabel] = "Added mortality as % of total mortality =";
-  for (Control hidden : {Control::ProgressBar1, Control::ByLbl1, Control::ByLbl2, Control::Bylbl3})
-    visible_[hidden] = false;
+  for (const ControlFacts& facts : kControls) {
+    texts_[facts.control] = facts.start_text;
+    visible_[facts.control] = facts.starts_visible;
+  }
   dialog_names_[FileDialog::SaveLumaqFileDialog] = "*.lmq";
 }
 

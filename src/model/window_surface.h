@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/controls.h"
 #include "model/model_state.h"  // kAgeClasses
 
 namespace lumaq {
@@ -24,29 +25,6 @@ inline constexpr int kBirthRow = 3;
 inline constexpr int kPopulationRow = 4;
 // Rates are read for classes 0 to 14 (columns 1 to 15): class 15 always dies and has no calf.
 inline constexpr int kRateColumns = kAgeClasses - 1;
-
-// The controls the logic writes or reads, by their names in the window.
-enum class Control {
-  Runsbox,
-  NofTrialsBox,
-  StartBtn,
-  OldPopBox,
-  NewPopBox,
-  YearGrowthBox,
-  OverallGrowthBox,
-  MeanAnnGrowthBox,
-  Varbox,
-  ExtinctionsBox,
-  TrialsRunLbl,
-  BCfracLabel,
-  ProgressBar1,
-  ByLbl1,
-  ByLbl2,
-  Bylbl3,
-};
-
-// The control's name as the window knows it ("OldPopBox").
-const char* ControlName(Control control);
 
 enum class FileDialog { OpenLumaqFileDialog, SaveLumaqFileDialog };
 

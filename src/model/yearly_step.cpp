@@ -14,13 +14,14 @@ namespace {
 
 constexpr std::int64_t kMillion = 1'000'000;
 
-// Every survivor of classes 0 to 14 may have a calf, so the calves can number as many as
-// those classes' positive counts. Only negative counts elsewhere let that pass 32 bits while
-// the total still fits; refuse such a year instead of letting the count of calves wrap.
+// Every survivor of a class with a birth chance above 0 may have a calf, so the calves can
+// number as many as those classes' positive counts. Only negative counts elsewhere let that
+// pass 32 bits while the total still fits; refuse such a year instead of letting the count of
+// calves wrap. Classes that cannot have calves do not count.
 void CheckCalvesFit(const ModelState& m) {
   std::int64_t mothers = 0;
   for (int a = 0; a < kAgeClasses - 1; ++a)
-    if (m.Pop[a] > 0) mothers += m.Pop[a];
+    if (m.Pop[a] > 0 && m.BirthChance[a + 1] > 0) mothers += m.Pop[a];
   if (mothers > std::numeric_limits<std::int32_t>::max()) throw ETotalOutOfRange();
 }
 

@@ -12,7 +12,13 @@ std::optional<QString> RunLumaqFileDialog(QWidget* parent, FileDialog dialog,
   box.setObjectName(save ? "SaveLumaqFileDialog" : "OpenLumaqFileDialog");
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(QFileDialog::AnyFile);
-  box.setNameFilter("Lumaq Files (*.lmq)");
+  // Saving without an extension is allowed, so the open dialog reaches such files too.
+  if (save)
+    box.setNameFilter("Lumaq Files (*.lmq)");
+  else
+    box.setNameFilters({"Lumaq Files (*.lmq)", "All files (*)"});
+  // Large enough that the name, size, type and date columns are not cut.
+  box.resize(box.sizeHint().expandedTo(QSize(760, 480)));
   box.setOption(QFileDialog::DontConfirmOverwrite, true);
   box.setDefaultSuffix(QString());
   box.setWindowModality(Qt::ApplicationModal);

@@ -11,7 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>  // std::numeric_limits
@@ -50,6 +52,8 @@ void FitLabelFont(QLabel* label, int width) {
   }
   label->setFont(font);
 }
+
+const char* StartText(Control control) { return FactsOf(control).start_text; }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const char* text,
                   const QFont& font, const char* tip = nullptr) {
@@ -161,20 +165,20 @@ void TMf::BuildControls() {
   ValGrid = new lumaq::ValGrid(c);
   ValGrid->setObjectName("ValGrid");
   ValGrid->setGeometry(120, 24, 497, 104);
-  BCfracLabel = MakeLabel(c, "BCfracLabel", {219, 128, 182, 13},
-                          "Added mortality as % of total mortality =", pt9,
-                          "= % of the sum of risks * number in each year class");
+  BCfracLabel = MakeLabel(c, "BCfracLabel", {219, 128, 182, 13}, StartText(Control::BCfracLabel),
+                          pt9, "= % of the sum of risks * number in each year class");
 
   // Run block. The input boxes lie over the blank stretches of the sentences around them.
   Label9 = MakeLabel(
       c, "Label9", {128, 169, 135, 16}, "Run for                 year(s)", pt10,
       "if Trials (below) is set to 1 you can step through the simulation 1 or more years at a "
       "time");
-  Runsbox = MakeBox(c, "Runsbox", {176, 165, 41, 24}, "1", false);
+  Runsbox = MakeBox(c, "Runsbox", {176, 165, 41, 24}, StartText(Control::Runsbox), false);
   Label21 = MakeLabel(c, "Label21", {147, 192, 111, 16}, "Run                 trial(s)", pt10,
                       "The same starting population is used in each trial, and shown at the end");
-  NofTrialsBox = MakeBox(c, "NofTrialsBox", {176, 189, 41, 24}, "1", false);
-  StartBtn = MakeButton(c, "StartBtn", {312, 168, 73, 25}, "Run");
+  NofTrialsBox =
+      MakeBox(c, "NofTrialsBox", {176, 189, 41, 24}, StartText(Control::NofTrialsBox), false);
+  StartBtn = MakeButton(c, "StartBtn", {312, 168, 73, 25}, StartText(Control::StartBtn));
   StartBtn->setFont(SansFont(8));
   {
     QPalette black = StartBtn->palette();
@@ -188,7 +192,6 @@ void TMf::BuildControls() {
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
   ProgressBar1->setFocusPolicy(Qt::NoFocus);
-  ProgressBar1->hide();
   LoadBtn = MakeButton(c, "LoadBtn", {440, 160, 73, 25}, "Load values",
                        "Loads values for all parameters from an  *.lmq file");
   SaveBtn = MakeButton(c, "SaveBtn", {440, 192, 73, 25}, "Save values",
@@ -200,33 +203,37 @@ void TMf::BuildControls() {
   Label1 = MakeLabel(c, "Label1", {128, 248, 163, 16}, "Changes   -  in last year", pt10bold);
   Label16 = MakeLabel(c, "Label16", {400, 248, 153, 16}, "- in all trial sequences", pt10bold);
   Label2 = MakeLabel(c, "Label2", {128, 274, 182, 16}, "Total of females at start of year", pt10);
-  OldPopBox = MakeBox(c, "OldPopBox", {320, 272, 57, 24}, "##", true);
+  OldPopBox = MakeBox(c, "OldPopBox", {320, 272, 57, 24}, StartText(Control::OldPopBox), true);
   Label10 = MakeLabel(c, "Label10", {128, 300, 180, 16}, "Total of females at end of year", pt10);
-  NewPopBox = MakeBox(c, "NewPopBox", {320, 296, 57, 24}, "##", true);
+  NewPopBox = MakeBox(c, "NewPopBox", {320, 296, 57, 24}, StartText(Control::NewPopBox), true);
   Label11 = MakeLabel(c, "Label11", {128, 324, 108, 16}, "Growth in last year", pt10);
-  YearGrowthBox = MakeBox(c, "YearGrowthBox", {320, 320, 57, 24}, "##", true);
+  YearGrowthBox =
+      MakeBox(c, "YearGrowthBox", {320, 320, 57, 24}, StartText(Control::YearGrowthBox), true);
   Label12 = MakeLabel(c, "Label12", {128, 348, 181, 16}, "Growth since start of sequence", pt10,
                       "shown for single trial sequences only");
-  OverallGrowthBox = MakeBox(c, "OverallGrowthBox", {320, 344, 57, 24}, "##", true);
-  TrialsRunLbl = MakeLabel(c, "TrialsRunLbl", {400, 275, 70, 16}, "No trials run", pt10);
+  OverallGrowthBox = MakeBox(c, "OverallGrowthBox", {320, 344, 57, 24},
+                             StartText(Control::OverallGrowthBox), true);
+  TrialsRunLbl =
+      MakeLabel(c, "TrialsRunLbl", {400, 275, 70, 16}, StartText(Control::TrialsRunLbl), pt10);
   Label15 = MakeLabel(c, "Label15", {400, 310, 98, 16}, "Annual % growth", pt10);
   Label19 = MakeLabel(c, "Label19", {509, 300, 34, 16}, "mean", pt10,
                       "This is the 'compound interest' rate");
-  MeanAnnGrowthBox = MakeBox(c, "MeanAnnGrowthBox", {552, 296, 57, 24}, "##", true,
-                             "Mean of all years since RUN started. ");
+  MeanAnnGrowthBox =
+      MakeBox(c, "MeanAnnGrowthBox", {552, 296, 57, 24}, StartText(Control::MeanAnnGrowthBox), true,
+              "Mean of all years since RUN started. ");
   Label14 = MakeLabel(c, "Label14", {488, 324, 55, 16}, "variance ", pt10,
                       "of % growth for each year run");
-  Varbox =
-      MakeBox(c, "Varbox", {552, 320, 57, 24}, "##", true, "Mean of all years since RUN started. ");
+  Varbox = MakeBox(c, "Varbox", {552, 320, 57, 24}, StartText(Control::Varbox), true,
+                   "Mean of all years since RUN started. ");
   ExtinctLbl = MakeLabel(c, "ExtinctLbl", {400, 348, 63, 16}, "Extinctions", pt10);
-  ExtinctionsBox = MakeBox(c, "ExtinctionsBox", {552, 344, 57, 24}, "##", true,
-                           "Female population reached zero");
+  ExtinctionsBox =
+      MakeBox(c, "ExtinctionsBox", {552, 344, 57, 24}, StartText(Control::ExtinctionsBox), true,
+              "Female population reached zero");
 
   // Left column: the picture button and the credits it reveals while a mouse button is held.
-  ByLbl1 = MakeLabel(c, "ByLbl1", {25, 192, 67, 27}, "Lumaq", SerifFont(18));
-  ByLbl2 = MakeLabel(c, "ByLbl2", {26, 224, 63, 13}, "for Win 95 by", font());
-  Bylbl3 = MakeLabel(c, "Bylbl3", {22, 240, 70, 13}, "R. Halloran", font());
-  for (QLabel* credit : {ByLbl1, ByLbl2, Bylbl3}) credit->hide();
+  ByLbl1 = MakeLabel(c, "ByLbl1", {25, 192, 67, 27}, StartText(Control::ByLbl1), SerifFont(18));
+  ByLbl2 = MakeLabel(c, "ByLbl2", {26, 224, 63, 13}, StartText(Control::ByLbl2), font());
+  Bylbl3 = MakeLabel(c, "Bylbl3", {22, 240, 70, 13}, StartText(Control::Bylbl3), font());
   BitBtn1 = MakeButton(c, "BitBtn1", {8, 264, 97, 49}, "");
   BitBtn1->setAutoDefault(false);  // Space and Enter on the picture button show nothing
   BitBtn1->setIcon(QIcon(SelkarnPicture()));
@@ -235,6 +242,13 @@ void TMf::BuildControls() {
   // The input boxes lie over their sentences.
   Runsbox->raise();
   NofTrialsBox->raise();
+
+  // The controls the model reaches, found by their names once; hidden as they start.
+  for (const ControlFacts& facts : kControls) {
+    QWidget* widget = Client->findChild<QWidget*>(facts.name);
+    control_widgets_[static_cast<std::size_t>(facts.control)] = widget;
+    if (widget && !facts.starts_visible) widget->hide();
+  }
 
   ClientScroll->setWidget(Client);
   // The focus order; output boxes and the progress bar are no tab stops.
@@ -264,9 +278,41 @@ void TMf::WireEvents() {
   connect(ValGrid, &lumaq::ValGrid::Click, this, reset);
   connect(ValGrid, &lumaq::ValGrid::Exit, this, reset);
   BitBtn1->installEventFilter(this);
+  // Keys no rule of the table or its editor uses, so a keyboard alone reaches the buttons.
+  AddShortcut(StartBtn, QKeySequence(Qt::Key_F5));
+  AddShortcut(LoadBtn, QKeySequence(Qt::CTRL | Qt::Key_O));
+  AddShortcut(SaveBtn, QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddShortcut(InfoBtn, QKeySequence(Qt::Key_F1));
 }
 
-void TMf::SetNotesWindow(TAboutForm* notes) { notes_ = notes; }
+void TMf::AddShortcut(QPushButton* button, const QKeySequence& keys) {
+  auto* shortcut = new QShortcut(keys, this);
+  shortcut->setObjectName(button->objectName() + "Shortcut");
+  shortcut->setContext(Qt::WindowShortcut);
+  connect(shortcut, &QShortcut::activated, this, [this, button] { PressByKey(button); });
+  const QString key = "(" + keys.toString(QKeySequence::NativeText) + ")";
+  button->setToolTip(button->toolTip().isEmpty() ? key : button->toolTip() + " " + key);
+  button->setToolTipDuration(kTipMilliseconds);
+}
+
+void TMf::PressByKey(QPushButton* button) {
+  // As a click: the focus moves to the button first (the table's exit event and reset), and
+  // when that fails and the error box was shown, the press ends there.
+  const int failures = FailuresShown();
+  button->setFocus(Qt::ShortcutFocusReason);
+  if (FailuresShown() != failures || !button->isEnabled() || !button->isVisible()) return;
+  button->click();
+}
+
+void TMf::SetNotesWindow(TAboutForm* notes) {
+  notes_ = notes;
+  if (!notes_) return;
+  // The notes belong to this window: the window manager keeps them above it, minimizes them
+  // with it and gives the program one task-bar entry.
+  winId();
+  notes_->winId();
+  notes_->windowHandle()->setTransientParent(windowHandle());
+}
 
 void TMf::LoadFile(const QString& path) {
   // Like a press, the focus change comes first, and a failure in it ends the command.
@@ -363,7 +409,7 @@ bool TMf::eventFilter(QObject* watched, QEvent* event) {
 void TMf::showEvent(QShowEvent* event) {
   if (!shown_before_) {
     shown_before_ = true;
-    CenterOnScreen(this);
+    CenterOnScreenWithFrame(this);
   }
   QWidget::showEvent(event);
 }
@@ -404,41 +450,7 @@ void TMf::SetCell(int column, int row, const std::string& text) {
 }
 
 QWidget* TMf::ControlWidget(Control control) const {
-  switch (control) {
-    case Control::Runsbox:
-      return Runsbox;
-    case Control::NofTrialsBox:
-      return NofTrialsBox;
-    case Control::StartBtn:
-      return StartBtn;
-    case Control::OldPopBox:
-      return OldPopBox;
-    case Control::NewPopBox:
-      return NewPopBox;
-    case Control::YearGrowthBox:
-      return YearGrowthBox;
-    case Control::OverallGrowthBox:
-      return OverallGrowthBox;
-    case Control::MeanAnnGrowthBox:
-      return MeanAnnGrowthBox;
-    case Control::Varbox:
-      return Varbox;
-    case Control::ExtinctionsBox:
-      return ExtinctionsBox;
-    case Control::TrialsRunLbl:
-      return TrialsRunLbl;
-    case Control::BCfracLabel:
-      return BCfracLabel;
-    case Control::ProgressBar1:
-      return ProgressBar1;
-    case Control::ByLbl1:
-      return ByLbl1;
-    case Control::ByLbl2:
-      return ByLbl2;
-    case Control::Bylbl3:
-      return Bylbl3;
-  }
-  return nullptr;
+  return control_widgets_[static_cast<std::size_t>(control)];
 }
 
 std::string TMf::Text(Control control) const {

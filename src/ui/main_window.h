@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "model/window_surface.h"
 #include "ui/file_dialogs.h"
 
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -146,8 +148,13 @@ class TMf : public QWidget, public WindowSurface {
  private:
   void BuildControls();
   void WireEvents();
+  // F5, Ctrl+O, Ctrl+S, F1: the button's key, also named in its tip.
+  void AddShortcut(QPushButton* button, const QKeySequence& keys);
+  void PressByKey(QPushButton* button);
 
   ModelState state_;
+  // The widget of each Control, by the enum's order.
+  std::array<QWidget*, kControls.size()> control_widgets_{};
   std::int32_t start_tag_ = 0;
   std::int32_t progress_maximum_ = 100;
   std::int32_t progress_position_ = 0;

@@ -54,7 +54,7 @@ void TAboutForm::showEvent(QShowEvent* event) {
   // Centred the first time; later showings keep the place and size it had when hidden.
   if (!shown_before_) {
     shown_before_ = true;
-    CenterOnScreen(this);
+    CenterOnScreenWithFrame(this);
   }
   QWidget::showEvent(event);
 }

@@ -16,4 +16,8 @@ QPoint CenteredPosition(const QSize& outerSize, const QRect& screen);
 // Moves the window to the centre of its whole screen (not only the free working area).
 void CenterOnScreen(QWidget* window);
 
+// Centres the window now and once more when the window manager's frame around it becomes
+// known, so the outer window, frame included, ends up centred.
+void CenterOnScreenWithFrame(QWidget* window);
+
 }  // namespace lumaq

@@ -194,6 +194,8 @@ TEST(YearlyStepTest, CalvesThatCouldPass32BitsAreRefusedBeforeAnyDraw) {
   m.Pop[0] = 2'000'000'000;
   m.Pop[1] = 2'000'000'000;
   m.Pop[2] = -2'000'000'000;
+  m.BirthChance[1] = 1;  // calves of class 0
+  m.BirthChance[2] = 1;  // calves of class 1
   m.GeneratorSeed = 9;
   const ModelState before = m;
   MemorySurface ui;
@@ -206,6 +208,41 @@ TEST(YearlyStepTest, CalvesThatCouldPass32BitsAreRefusedBeforeAnyDraw) {
   }
   EXPECT_EQ(m.GeneratorSeed, 9u);
   EXPECT_EQ(m.Pop, before.Pop);
+}
+
+// Only classes that can have calves count as mothers: with 2,000,000,000 females in each of
+// classes 0 and 1 (and -2,000,000,000 in class 2) the calves could pass 32 bits only when both
+// may have calves.
+TEST(YearlyStepTest, OnlyClassesThatCanHaveCalvesCountAsMothers) {
+  struct Case {
+    const char* name;
+    std::int32_t chance_of_class0;  // BirthChance[1]
+    std::int32_t chance_of_class1;  // BirthChance[2]
+    std::int32_t chance_of_class2;  // BirthChance[3]
+    bool refused;
+  };
+  const Case kCases[] = {
+      {"no calves at all", 0, 0, 0, false}, {"class 0 alone", 1, 0, 0, false},
+      {"class 1 alone", 0, 1000, 0, false}, {"classes 0 and 2 (negative)", 1, 0, 1000, false},
+      {"classes 0 and 1", 1, 1, 0, true},   {"all three", 1000, 1000, 1000, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ModelState m = PlainState();
+    m.Pop[0] = 2'000'000'000;
+    m.Pop[1] = 2'000'000'000;
+    m.Pop[2] = -2'000'000'000;
+    m.BirthChance[1] = c.chance_of_class0;
+    m.BirthChance[2] = c.chance_of_class1;
+    m.BirthChance[3] = c.chance_of_class2;
+    MemorySurface ui;
+    // The draws themselves are not the point: billions of them would take minutes.
+    const YearDraws no_draws{[](ModelState&) {}, [](ModelState&) {}};
+    if (c.refused)
+      EXPECT_THROW(YearlyStep(m, ui, no_draws), ETotalOutOfRange);
+    else
+      EXPECT_NO_THROW(YearlyStep(m, ui, no_draws));
+  }
 }
 
 TEST(YearlyStepTest, AnEndTotalBeyond32BitsIsShownAndMeasured) {

@@ -13,11 +13,14 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <stdexcept>
 
 #include "model/decimal_separator.h"
+#include "model/memory_surface.h"
 #include "model/number_text.h"
+#include "model/reset.h"
 #include "model/window_surface.h"
 #include "qt_test_main.h"
 #include "ui/bevel.h"
@@ -258,8 +261,11 @@ class MainWindowTest : public QObject {
          "if Trials (below) is set to 1 you can step through the simulation 1 or more years at a "
          "time"},
         {"Label21", "The same starting population is used in each trial, and shown at the end"},
-        {"LoadBtn", "Loads values for all parameters from an  *.lmq file"},
-        {"SaveBtn", "Saves start parameters to an *.lmq file"},
+        // The buttons' keys follow the specified texts.
+        {"StartBtn", "(F5)"},
+        {"LoadBtn", "Loads values for all parameters from an  *.lmq file (Ctrl+O)"},
+        {"SaveBtn", "Saves start parameters to an *.lmq file (Ctrl+S)"},
+        {"InfoBtn", "(F1)"},
         {"Label12", "shown for single trial sequences only"},
         {"Label19", "This is the 'compound interest' rate"},
         {"MeanAnnGrowthBox", "Mean of all years since RUN started. "},
@@ -505,6 +511,94 @@ class MainWindowTest : public QObject {
     QTest::keyRelease(mf.BitBtn1, Qt::Key_Space);
     QTest::keyClick(mf.BitBtn1, Qt::Key_Return);
     QVERIFY(!mf.ByLbl1->isVisible());
+  }
+
+  // The window starts as the in-memory surface of lumaq-batch does once that has been through
+  // the same start-up (table filled, then reset): every control, cell, title and name.
+  void StartsAsTheMemorySurfaceDoes() {
+    TMf mf;
+    MemorySurface memory;
+    ModelState state;
+    InitTable(memory);
+    ResetFromTable(state, memory);
+    for (const ControlFacts& facts : kControls) {
+      const QByteArray name = facts.name;
+      QCOMPARE(mf.Text(facts.control) + " <- " + name.toStdString(),
+               memory.Text(facts.control) + " <- " + name.toStdString());
+      QWidget* widget = mf.findChild<QWidget*>(name);
+      QVERIFY2(widget, name);
+      QCOMPARE(mf.ControlWidget(facts.control), widget);
+      QCOMPARE(widget->isVisibleTo(widget->parentWidget()), memory.Visible(facts.control));
+    }
+    for (int c = 0; c < kGridColumns; ++c)
+      for (int r = 0; r < kGridRows; ++r) QCOMPARE(mf.Cell(c, r), memory.Cell(c, r));
+    QCOMPARE(mf.windowTitle().toStdString(), memory.Title());
+    QCOMPARE(mf.StartTag(), memory.StartTag());
+    for (FileDialog dialog : {FileDialog::OpenLumaqFileDialog, FileDialog::SaveLumaqFileDialog})
+      QCOMPARE(mf.DialogFileName(dialog), memory.DialogFileName(dialog));
+    // Before its start-up, the in-memory surface shows the window's first title.
+    QCOMPARE(MemorySurface().Title(), std::string("Selkarn population change"));
+  }
+
+  // Each key acts as a click on its button from the table: the focus moves to the button, so
+  // the table's exit event resets the model from the table first, then the button acts.
+  void KeysPressTheButtons_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("acted");
+    QTest::newRow("F5 runs") << QKeySequence(Qt::Key_F5) << "StartBtn"
+                             << "run";
+    QTest::newRow("Ctrl+O loads") << QKeySequence(Qt::CTRL | Qt::Key_O) << "LoadBtn"
+                                  << "open";
+    QTest::newRow("Ctrl+S saves") << QKeySequence(Qt::CTRL | Qt::Key_S) << "SaveBtn"
+                                  << "save";
+    QTest::newRow("F1 shows the notes") << QKeySequence(Qt::Key_F1) << "InfoBtn"
+                                        << "notes";
+  }
+
+  void KeysPressTheButtons() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, button);
+    QFETCH(QString, acted);
+    TMf mf;
+    TAboutForm notes;
+    mf.SetNotesWindow(&notes);
+    mf.SetClock([] { return 42u; });
+    QStringList dialogs;
+    mf.SetFileDialogRunner([&](FileDialog dialog, const QString&) -> std::optional<QString> {
+      dialogs << (dialog == FileDialog::OpenLumaqFileDialog ? "open" : "save");
+      return std::nullopt;
+    });
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    auto* grid = mf.findChild<ValGrid*>("ValGrid");
+    grid->setFocus(Qt::OtherFocusReason);
+    QVERIFY(grid->hasFocus());
+    // Written from code, so only the exit event's reset can bring it into the model.
+    mf.SetCell(1, kPopulationRow, "7");
+    QTest::keySequence(&mf, keys);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), mf.findChild<QPushButton*>(button));
+    QCOMPARE(mf.State().StartPop[0], 7);  // the reset ran
+    if (acted == "run") {
+      QCOMPARE(mf.Cell(0, kPopulationRow), std::string(" 2"));
+      QVERIFY(mf.Text(Control::NewPopBox) != "##");  // a year was simulated
+    } else {
+      QCOMPARE(mf.Cell(0, kPopulationRow), std::string(" 1"));
+    }
+    QCOMPARE(dialogs, acted == "open" || acted == "save" ? QStringList{acted} : QStringList{});
+    QCOMPARE(notes.isVisible(), acted == "notes");
+  }
+
+  // The notes window belongs to the main window: the window manager keeps it with it.
+  void NotesAreTransientForTheMainWindow() {
+    TMf mf;
+    TAboutForm notes;
+    mf.SetNotesWindow(&notes);
+    mf.show();
+    mf.InfoBtnClick();
+    QVERIFY(notes.windowHandle());
+    QCOMPARE(notes.windowHandle()->transientParent(), mf.windowHandle());
   }
 
   void EnterAndSpacePressTheFocusedButton() {
@@ -871,6 +965,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&mf));
     struct Seen {
       QStringList filters;
+      bool wide = false;
       QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
       QFileDialog::FileMode fileMode = QFileDialog::ExistingFile;
       bool confirms = true;
@@ -887,6 +982,8 @@ class MainWindowTest : public QObject {
         box->reject();
       } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         seen.filters = dialog->nameFilters();
+        // Open at least as large as the dialog asks for, so no column is cut.
+        seen.wide = dialog->width() >= dialog->sizeHint().width() && dialog->width() >= 700;
         seen.mode = dialog->acceptMode();
         seen.fileMode = dialog->fileMode();
         seen.confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
@@ -906,6 +1003,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(seen.offered, (QStringList{"*.lmq", "*.lmq"}));
     QVERIFY(answers.isEmpty());
     QCOMPARE(seen.filters, QStringList{"Lumaq Files (*.lmq)"});
+    QVERIFY(seen.wide);
     QCOMPARE(seen.mode, QFileDialog::AcceptSave);
     QVERIFY(!seen.confirms);
     QVERIFY(!seen.asked);
@@ -921,7 +1019,9 @@ class MainWindowTest : public QObject {
     QVERIFY(mf.RunDialog(FileDialog::OpenLumaqFileDialog));
     QCOMPARE(seen.mode, QFileDialog::AcceptOpen);
     QCOMPARE(seen.fileMode, QFileDialog::AnyFile);  // a missing file is accepted
-    QCOMPARE(seen.filters, QStringList{"Lumaq Files (*.lmq)"});
+    // Files saved without the extension are reachable too.
+    QCOMPARE(seen.filters, (QStringList{"Lumaq Files (*.lmq)", "All files (*)"}));
+    QVERIFY(seen.wide);
     QCOMPARE(mf.DialogFileName(FileDialog::OpenLumaqFileDialog),
              dir.filePath("typed").toStdString());
     driver.stop();
