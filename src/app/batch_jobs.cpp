@@ -47,10 +47,10 @@ std::string JobLines(const std::string& program, const BatchOptions& options) {
     common.push_back(set.cells.name + "=" + set.text);
   }
   for (const auto& values : options.sweep.parameters) {
-    std::string spec = values.front().cells.name + "=";
-    for (std::size_t v = 0; v < values.size(); ++v) spec += (v ? "," : "") + values[v].text;
+    std::string term = values.front().cells.name + "=";
+    for (std::size_t v = 0; v < values.size(); ++v) term += (v ? "," : "") + values[v].text;
     common.push_back("--sweep");
-    common.push_back(spec);
+    common.push_back(term);
   }
   std::string out;
   for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s) {

@@ -40,9 +40,9 @@ std::string ChartFile(const std::string& name, const std::string& text) {
   return text;
 }
 
-// The parsed spec, or a usage error naming the option and the problem.
+// The parsed term, or a usage error naming the option and the problem.
 template <typename Parse>
-auto Spec(const char* name, Parse parse) {
+auto Parsed(const char* name, Parse parse) {
   try {
     return parse();
   } catch (const ESettingSpec& e) {
@@ -53,49 +53,49 @@ auto Spec(const char* name, Parse parse) {
 constexpr std::uint64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 const std::array kTable = {
-    BatchOptionSpec{"years", 0, "Y",
-                    "text of the \"Run for ... year(s)\" box (default 1); read as the\n"
-                    "window reads it, so a text that is not a number counts as 0\n",
-                    [](BatchOptions& o, const std::string& v) { o.years = v; }},
-    BatchOptionSpec{"trials", 0, "T",
-                    "text of the \"Run ... trial(s)\" box (default 1); one trial steps on\n"
-                    "from where the last press stopped, several trials all start from\n"
-                    "the population at the press and restore it at the end\n",
-                    [](BatchOptions& o, const std::string& v) { o.trials = v; }},
-    BatchOptionSpec{"presses", 0, "K", "press Run K times (default 1; 0 only loads)\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      o.presses =
-                          static_cast<std::uint32_t>(ParseWhole("--presses", v, 0, kInt32Max));
-                    }},
-    BatchOptionSpec{"seed", 0, "S",
-                    "seed the random generator with S + k at press k (k = 0 .. K-1,\n"
-                    "modulo 2^32) for reproducible runs; S from 0 to 4294967295.\n"
-                    "Without it every press reads the clock, as the window does\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      o.seed = static_cast<std::uint32_t>(
-                          ParseWhole("--seed", v, 0, std::numeric_limits<std::uint32_t>::max()));
-                    }},
-    BatchOptionSpec{"save", 0, "OUT",
-                    "after the presses, save the table to OUT exactly as \"Save values\"\n"
-                    "does (the population row holds the population reached)\n",
-                    [](BatchOptions& o, const std::string& v) { o.save = FileName("--save", v); }},
-    BatchOptionSpec{"json", 0, nullptr,
-                    "print one JSON object with the exact texts of the window: Title,\n"
-                    "OldPopBox, NewPopBox, YearGrowthBox, OverallGrowthBox,\n"
-                    "MeanAnnGrowthBox, Varbox, ExtinctionsBox, TrialsRunLbl, BCfracLabel,\n"
-                    "StartBtn and ValGrid (5 rows of 17 cell texts, column 0 first)\n",
-                    [](BatchOptions& o, const std::string&) { o.json = true; }},
-    BatchOptionSpec{"trajectories", 0, "CSV",
-                    "write every year of every trial to CSV while the run goes on: a\n"
-                    "header, then rows press,trial,year,total,n0,...,n15 (press and trial\n"
-                    "from 1, year 0 the population the trial starts from, total the exact\n"
-                    "sum); a trial's rows stop where it stopped\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      if (v == "-")
-                        throw EUsage("--trajectories needs a file, not standard output");
-                      o.trajectories = FileName("--trajectories", v);
-                    }},
-    BatchOptionSpec{
+    BatchOptionEntry{"years", 0, "Y",
+                     "text of the \"Run for ... year(s)\" box (default 1); read as the\n"
+                     "window reads it, so a text that is not a number counts as 0\n",
+                     [](BatchOptions& o, const std::string& v) { o.years = v; }},
+    BatchOptionEntry{"trials", 0, "T",
+                     "text of the \"Run ... trial(s)\" box (default 1); one trial steps on\n"
+                     "from where the last press stopped, several trials all start from\n"
+                     "the population at the press and restore it at the end\n",
+                     [](BatchOptions& o, const std::string& v) { o.trials = v; }},
+    BatchOptionEntry{"presses", 0, "K", "press Run K times (default 1; 0 only loads)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.presses =
+                           static_cast<std::uint32_t>(ParseWhole("--presses", v, 0, kInt32Max));
+                     }},
+    BatchOptionEntry{"seed", 0, "S",
+                     "seed the random generator with S + k at press k (k = 0 .. K-1,\n"
+                     "modulo 2^32) for reproducible runs; S from 0 to 4294967295.\n"
+                     "Without it every press reads the clock, as the window does\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.seed = static_cast<std::uint32_t>(
+                           ParseWhole("--seed", v, 0, std::numeric_limits<std::uint32_t>::max()));
+                     }},
+    BatchOptionEntry{"save", 0, "OUT",
+                     "after the presses, save the table to OUT exactly as \"Save values\"\n"
+                     "does (the population row holds the population reached)\n",
+                     [](BatchOptions& o, const std::string& v) { o.save = FileName("--save", v); }},
+    BatchOptionEntry{"json", 0, nullptr,
+                     "print one JSON object with the exact texts of the window: Title,\n"
+                     "OldPopBox, NewPopBox, YearGrowthBox, OverallGrowthBox,\n"
+                     "MeanAnnGrowthBox, Varbox, ExtinctionsBox, TrialsRunLbl, BCfracLabel,\n"
+                     "StartBtn and ValGrid (5 rows of 17 cell texts, column 0 first)\n",
+                     [](BatchOptions& o, const std::string&) { o.json = true; }},
+    BatchOptionEntry{"trajectories", 0, "CSV",
+                     "write every year of every trial to CSV while the run goes on: a\n"
+                     "header, then rows press,trial,year,total,n0,...,n15 (press and trial\n"
+                     "from 1, year 0 the population the trial starts from, total the exact\n"
+                     "sum); a trial's rows stop where it stopped\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       if (v == "-")
+                         throw EUsage("--trajectories needs a file, not standard output");
+                       o.trajectories = FileName("--trajectories", v);
+                     }},
+    BatchOptionEntry{
         "summary", 0, "JSON",
         "write the results as numbers to JSON (\"-\": standard output, and\n"
         "then nothing else is printed there): version, file, years, trials,\n"
@@ -106,76 +106,76 @@ const std::array kTable = {
         "extinction, the final totals (mean and percentiles) and the growth's\n"
         "mean and variance\n",
         [](BatchOptions& o, const std::string& v) { o.summary = FileName("--summary", v); }},
-    BatchOptionSpec{"threshold", 0, "N",
-                    "also give in the summary the probability of falling below N\n"
-                    "females in some year of a trial (quasi-extinction), overall and\n"
-                    "by year; N from 1 to 2147483647\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      o.threshold =
-                          static_cast<std::int64_t>(ParseWhole("--threshold", v, 1, kInt32Max));
-                    }},
-    BatchOptionSpec{"plot-trajectories", 0, "FILE",
-                    "draw the total of females by year over the trials of the last press\n"
-                    "(median, the 50 % and 90 % bands, a few single trials, the cap of\n"
-                    "1,000,000) as SVG or PNG, by FILE's extension (.svg or .png)\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      o.plot_trajectories = ChartFile("--plot-trajectories", v);
-                    }},
-    BatchOptionSpec{
+    BatchOptionEntry{"threshold", 0, "N",
+                     "also give in the summary the probability of falling below N\n"
+                     "females in some year of a trial (quasi-extinction), overall and\n"
+                     "by year; N from 1 to 2147483647\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.threshold =
+                           static_cast<std::int64_t>(ParseWhole("--threshold", v, 1, kInt32Max));
+                     }},
+    BatchOptionEntry{"plot-trajectories", 0, "FILE",
+                     "draw the total of females by year over the trials of the last press\n"
+                     "(median, the 50 % and 90 % bands, a few single trials, the cap of\n"
+                     "1,000,000) as SVG or PNG, by FILE's extension (.svg or .png)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.plot_trajectories = ChartFile("--plot-trajectories", v);
+                     }},
+    BatchOptionEntry{
         "plot-risk", 0, "FILE",
         "draw the cumulative probability of extinction by year of the last\n"
         "press with its 95 % Wilson band (and the quasi-extinction curve\n"
         "with --threshold) as SVG or PNG\n",
         [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); }},
-    BatchOptionSpec{
+    BatchOptionEntry{
         "plot-sweep", 0, "FILE",
         "with --sweep: draw the probability of extinction with its 95 %\n"
         "interval and lambda against the swept value, or a heat map of the\n"
         "probability over a grid of two, as SVG or PNG\n",
         [](BatchOptions& o, const std::string& v) { o.plot_sweep = ChartFile("--plot-sweep", v); }},
-    BatchOptionSpec{"log", 0, nullptr,
-                    "draw the trajectories on a log scale (default: when the totals span\n"
-                    "more than two orders of magnitude)\n",
-                    [](BatchOptions& o, const std::string&) { o.log = true; }},
-    BatchOptionSpec{"linear", 0, nullptr, "draw the trajectories on a linear scale\n",
-                    [](BatchOptions& o, const std::string&) { o.linear = true; }},
-    BatchOptionSpec{"report", 0, "FILE.html",
-                    "write a report to open in any browser, one self-contained page: the\n"
-                    "table, the analysis (with --analyze), the run summary, the charts\n"
-                    "and how to reproduce it (command line, seeds, version)\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      if (!IsHtmlPath(FileName("--report", v)))
-                        throw EUsage(
-                            "--report writes HTML: the file name must end in .html, not \"" + v +
-                            "\"");
-                      o.report = v;
-                    }},
-    BatchOptionSpec{"set", 0, "ROW:CLASSES=TEXT",
-                    "after the load, type TEXT into those cells of the table and reset\n"
-                    "as the window does after an edit (repeatable, in order). ROW is\n"
-                    "natural, added, births or females; CLASSES one class (3), a range\n"
-                    "(0-14) or all (0-15)\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      o.sets.push_back(Spec("--set", [&] { return ParseTableSetting(v); }));
-                    }},
-    BatchOptionSpec{"analyze", 0, nullptr,
-                    "print the analysis of the table as the model uses it (projection\n"
-                    "matrix, lambda, r, R0, generation time, stable age distribution,\n"
-                    "reproductive values, sensitivities, elasticities and the added\n"
-                    "mortality that stops growth) and put it into the summary\n",
-                    [](BatchOptions& o, const std::string&) { o.analyze = true; }},
-    BatchOptionSpec{"sweep", 0, "ROW:CLASSES=V1,V2,...",
-                    "run one scenario per value, each with the same years, trials and\n"
-                    "seeds (a second --sweep makes a grid; the clock is read once when\n"
-                    "there is no --seed); prints a table of the scenarios, and the\n"
-                    "summary holds one entry per scenario\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      if (o.sweep.parameters.size() == 2)
-                        throw EUsage("--sweep: at most two parameters are swept");
-                      o.sweep.parameters.push_back(
-                          Spec("--sweep", [&] { return ParseSweepValues(v); }));
-                    }},
-    BatchOptionSpec{
+    BatchOptionEntry{"log", 0, nullptr,
+                     "draw the trajectories on a log scale (default: when the totals span\n"
+                     "more than two orders of magnitude)\n",
+                     [](BatchOptions& o, const std::string&) { o.log = true; }},
+    BatchOptionEntry{"linear", 0, nullptr, "draw the trajectories on a linear scale\n",
+                     [](BatchOptions& o, const std::string&) { o.linear = true; }},
+    BatchOptionEntry{"report", 0, "FILE.html",
+                     "write a report to open in any browser, one self-contained page: the\n"
+                     "table, the analysis (with --analyze), the run summary, the charts\n"
+                     "and how to reproduce it (command line, seeds, version)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       if (!IsHtmlPath(FileName("--report", v)))
+                         throw EUsage(
+                             "--report writes HTML: the file name must end in .html, not \"" + v +
+                             "\"");
+                       o.report = v;
+                     }},
+    BatchOptionEntry{"set", 0, "ROW:CLASSES=TEXT",
+                     "after the load, type TEXT into those cells of the table and reset\n"
+                     "as the window does after an edit (repeatable, in order). ROW is\n"
+                     "natural, added, births or females; CLASSES one class (3), a range\n"
+                     "(0-14) or all (0-15)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.sets.push_back(Parsed("--set", [&] { return ParseTableSetting(v); }));
+                     }},
+    BatchOptionEntry{"analyze", 0, nullptr,
+                     "print the analysis of the table as the model uses it (projection\n"
+                     "matrix, lambda, r, R0, generation time, stable age distribution,\n"
+                     "reproductive values, sensitivities, elasticities and the added\n"
+                     "mortality that stops growth) and put it into the summary\n",
+                     [](BatchOptions& o, const std::string&) { o.analyze = true; }},
+    BatchOptionEntry{"sweep", 0, "ROW:CLASSES=V1,V2,...",
+                     "run one scenario per value, each with the same years, trials and\n"
+                     "seeds (a second --sweep makes a grid; the clock is read once when\n"
+                     "there is no --seed); prints a table of the scenarios, and the\n"
+                     "summary holds one entry per scenario\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       if (o.sweep.parameters.size() == 2)
+                         throw EUsage("--sweep: at most two parameters are swept");
+                       o.sweep.parameters.push_back(
+                           Parsed("--sweep", [&] { return ParseSweepValues(v); }));
+                     }},
+    BatchOptionEntry{
         "sweep-csv", 0, "CSV",
         "write the sweep as CSV: the swept values, lambda,\n"
         "stopping_added_mortality, extinctions, extinction_probability,\n"
@@ -183,42 +183,42 @@ const std::array kTable = {
         "final_total_median (and quasi_extinction_probability with\n"
         "--threshold) of each scenario's last press\n",
         [](BatchOptions& o, const std::string& v) { o.sweep_csv = FileName("--sweep-csv", v); }},
-    BatchOptionSpec{"jobs", 'j', "N",
-                    "run N scenarios at once (default: the number of cores); the\n"
-                    "results are the same whatever N\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      o.jobs = static_cast<unsigned>(ParseWhole("--jobs", v, 1, 1024));
-                    }},
-    BatchOptionSpec{"scenario", 0, "I",
-                    "run only scenario I (from 1, the last --sweep changing fastest);\n"
-                    "needs --seed, so that every scenario gets the same seeds\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      o.scenario = ParseWhole("--scenario", v, 1, kInt32Max);
-                    }},
-    BatchOptionSpec{"emit-jobs", 0, nullptr,
-                    "print instead one lumaq-batch command line per scenario, with its\n"
-                    "--scenario, the seed and --summary NAME_I.json (NAME.json from\n"
-                    "--summary, scenario.json without), for GNU parallel or a job array\n",
-                    [](BatchOptions& o, const std::string&) { o.emit_jobs = true; }},
-    BatchOptionSpec{"merge-summaries", 0, "CSV",
-                    "instead of a run: gather the summaries of a sweep's scenarios,\n"
-                    "given as the FILEs, into the sweep's CSV (- for standard output),\n"
-                    "rows in scenario order\n",
-                    [](BatchOptions& o, const std::string& v) {
-                      o.merge_summaries = FileName("--merge-summaries", v);
-                    }},
-    BatchOptionSpec{"quiet", 0, nullptr,
-                    "no progress line (shown on a terminal while a run lasts more than a\n"
-                    "second: trials done, rate and time left)\n",
-                    [](BatchOptions& o, const std::string&) { o.quiet = true; }},
-    BatchOptionSpec{"version", 0, nullptr, "print the version and exit\n",
-                    [](BatchOptions& o, const std::string&) { o.version = true; }},
-    BatchOptionSpec{"help", 'h', nullptr, "print this help and exit\n",
-                    [](BatchOptions& o, const std::string&) { o.help = true; }},
+    BatchOptionEntry{"jobs", 'j', "N",
+                     "run N scenarios at once (default: the number of cores); the\n"
+                     "results are the same whatever N\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.jobs = static_cast<unsigned>(ParseWhole("--jobs", v, 1, 1024));
+                     }},
+    BatchOptionEntry{"scenario", 0, "I",
+                     "run only scenario I (from 1, the last --sweep changing fastest);\n"
+                     "needs --seed, so that every scenario gets the same seeds\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.scenario = ParseWhole("--scenario", v, 1, kInt32Max);
+                     }},
+    BatchOptionEntry{"emit-jobs", 0, nullptr,
+                     "print instead one lumaq-batch command line per scenario, with its\n"
+                     "--scenario, the seed and --summary NAME_I.json (NAME.json from\n"
+                     "--summary, scenario.json without), for GNU parallel or a job array\n",
+                     [](BatchOptions& o, const std::string&) { o.emit_jobs = true; }},
+    BatchOptionEntry{"merge-summaries", 0, "CSV",
+                     "instead of a run: gather the summaries of a sweep's scenarios,\n"
+                     "given as the FILEs, into the sweep's CSV (- for standard output),\n"
+                     "rows in scenario order\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.merge_summaries = FileName("--merge-summaries", v);
+                     }},
+    BatchOptionEntry{"quiet", 0, nullptr,
+                     "no progress line (shown on a terminal while a run lasts more than a\n"
+                     "second: trials done, rate and time left)\n",
+                     [](BatchOptions& o, const std::string&) { o.quiet = true; }},
+    BatchOptionEntry{"version", 0, nullptr, "print the version and exit\n",
+                     [](BatchOptions& o, const std::string&) { o.version = true; }},
+    BatchOptionEntry{"help", 'h', nullptr, "print this help and exit\n",
+                     [](BatchOptions& o, const std::string&) { o.help = true; }},
 };
 
 }  // namespace
 
-std::span<const BatchOptionSpec> BatchOptionTable() { return kTable; }
+std::span<const BatchOptionEntry> BatchOptionTable() { return kTable; }
 
 }  // namespace lumaq

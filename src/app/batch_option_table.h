@@ -10,7 +10,7 @@
 
 namespace lumaq {
 
-struct BatchOptionSpec {
+struct BatchOptionEntry {
   const char* name;   // the long name, without "--"
   char short_name;    // a one-letter name ("-h"), or 0
   const char* value;  // the value's name in the help ("Y"), or nullptr for an option without
@@ -22,6 +22,6 @@ struct BatchOptionSpec {
 };
 
 // The options in the order the help lists them.
-std::span<const BatchOptionSpec> BatchOptionTable();
+std::span<const BatchOptionEntry> BatchOptionTable();
 
 }  // namespace lumaq

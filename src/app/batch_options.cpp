@@ -92,20 +92,20 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         throw EUsage(spelled + " takes no value");
       throw EUsage("unknown option " + spelled);
     }
-    const BatchOptionSpec* spec = nullptr;
+    const BatchOptionEntry* term = nullptr;
     if (code >= 256) {
-      spec = &table[static_cast<std::size_t>(code - 256)];
+      term = &table[static_cast<std::size_t>(code - 256)];
       // No abbreviations: a script's "--tri" must not change meaning when options are added.
       // The option is the argument before its value when the value came separately.
       const char* arg =
-          spec->value && optarg == argv[optind - 1] ? argv[optind - 2] : argv[optind - 1];
+          term->value && optarg == argv[optind - 1] ? argv[optind - 2] : argv[optind - 1];
       const std::string spelled = Spelled(arg);
-      if (spelled != std::string("--") + spec->name) throw EUsage("unknown option " + spelled);
+      if (spelled != std::string("--") + term->name) throw EUsage("unknown option " + spelled);
     } else {
-      for (const BatchOptionSpec& entry : table)
-        if (entry.short_name == code) spec = &entry;
+      for (const BatchOptionEntry& entry : table)
+        if (entry.short_name == code) term = &entry;
     }
-    spec->apply(options, spec->value ? std::string(optarg) : std::string());
+    term->apply(options, term->value ? std::string(optarg) : std::string());
   }
   // After "--" everything is a FILE.
   for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);
@@ -163,15 +163,15 @@ std::string BatchHelp() {
       "\n"
       "Options:\n";
   constexpr std::size_t kColumn = 16;  // where the help texts start
-  for (const BatchOptionSpec& spec : BatchOptionTable()) {
+  for (const BatchOptionEntry& term : BatchOptionTable()) {
     std::string spelled =
         std::string("  ") +
-        (spec.short_name ? std::string("-") + spec.short_name + ", " : std::string()) + "--" +
-        spec.name + (spec.value ? std::string(" ") + spec.value : "");
+        (term.short_name ? std::string("-") + term.short_name + ", " : std::string()) + "--" +
+        term.name + (term.value ? std::string(" ") + term.value : "");
     std::string indent = spelled.size() + 2 <= kColumn ? std::string(kColumn - spelled.size(), ' ')
                                                        : "\n" + std::string(kColumn, ' ');
     help += spelled + indent;
-    const std::string text = spec.help;
+    const std::string text = term.help;
     for (std::size_t start = 0; start < text.size();) {
       const std::size_t end = text.find('\n', start);
       if (start > 0) help += std::string(kColumn, ' ');

@@ -49,7 +49,7 @@ struct SweepPoint {
 
 // A sweep of one parameter (a line chart) or of two (a heat map over the grid).
 struct SweepSeries {
-  std::vector<std::string> parameters;  // their specs, e.g. "added:0-14"
+  std::vector<std::string> parameters;  // their terms, e.g. "added:0-14"
   std::vector<SweepPoint> points;       // in scenario order; the first parameter varies slowest
 };
 

@@ -67,7 +67,7 @@ struct ReportData {
   std::optional<ReportAnalysis> analysis;
   std::vector<ReportPress> presses;
   std::vector<ReportFigure> figures;
-  std::vector<std::string> sweep_parameters;  // their specs; empty without a sweep
+  std::vector<std::string> sweep_parameters;  // their terms; empty without a sweep
   std::vector<ReportSweepRow> sweep;
   std::vector<std::string> command_line;  // every argument, the program first
   std::string version;

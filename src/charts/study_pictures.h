@@ -31,7 +31,7 @@ ReportData ReportDataOf(const RunSummary& run,
                         const std::array<std::array<std::string, 16>, 4>& table,
                         const std::vector<std::string>& command_line);
 
-// The sweep chart's points from the sweep's rows (the CSV's), `names` the parameters' specs.
+// The sweep chart's points from the sweep's rows (the CSV's), `names` the parameters' terms.
 SweepSeries SweepSeriesOf(const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
 
 // Draws the sweep chart into `path` (.svg or .png) as the parameter files are saved. Needs a

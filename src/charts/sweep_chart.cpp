@@ -228,17 +228,17 @@ void FillHeatMap(QChart& chart, const SweepSeries& sweep) {
 
 }  // namespace
 
-QString SweepParameterTitle(const std::string& spec) {
+QString SweepParameterTitle(const std::string& term) {
   static const std::map<std::string, QString> kRows = {
       {"natural", "Natural mortality (%)"},
       {"added", "Added mortality (%)"},
       {"births", "Births of females (%)"},
       {"females", "Females at start"},
   };
-  const auto colon = spec.find(':');
-  const auto row = kRows.find(spec.substr(0, colon));
-  if (colon == std::string::npos || row == kRows.end()) return QString::fromStdString(spec);
-  const std::string classes = spec.substr(colon + 1);
+  const auto colon = term.find(':');
+  const auto row = kRows.find(term.substr(0, colon));
+  if (colon == std::string::npos || row == kRows.end()) return QString::fromStdString(term);
+  const std::string classes = term.substr(colon + 1);
   if (classes == "all") return row->second + ", all classes";
   const bool range = classes.find('-') != std::string::npos;
   return row->second + (range ? ", classes " : ", class ") + QString::fromStdString(classes);

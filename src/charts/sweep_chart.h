@@ -12,9 +12,9 @@ class QChart;
 
 namespace lumaq {
 
-// A readable axis title for a sweep's parameter spec: "added:0-14" gives
-// "Added mortality (%), classes 0-14"; an unknown spec is returned as it is.
-QString SweepParameterTitle(const std::string& spec);
+// A readable axis title for a sweep's parameter term: "added:0-14" gives
+// "Added mortality (%), classes 0-14"; an unknown term is returned as it is.
+QString SweepParameterTitle(const std::string& term);
 
 // Empties `chart` and fills it with the chart of `sweep`: a line chart for one parameter, a
 // heat map for two. Values that all read as numbers are placed by value, others evenly.

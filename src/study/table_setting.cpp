@@ -18,7 +18,7 @@ constexpr std::array<RowName, 4> kRows = {
     {{"natural", 1}, {"added", 2}, {"births", 3}, {"females", kPopulationRow}}};
 
 // A class number: one or two digits, 0 to 15.
-int ParseClass(std::string_view text, std::string_view spec) {
+int ParseClass(std::string_view text, std::string_view term) {
   int value = 0;
   bool digits = !text.empty() && text.size() <= 2;
   for (char c : text) {
@@ -26,25 +26,25 @@ int ParseClass(std::string_view text, std::string_view spec) {
     value = value * 10 + (c - '0');
   }
   if (!digits || value >= kAgeClasses)
-    throw ESettingSpec("bad age class \"" + std::string(text) + "\" in \"" + std::string(spec) +
+    throw ESettingSpec("bad age class \"" + std::string(text) + "\" in \"" + std::string(term) +
                        "\" (a class is 0 to 15)");
   return value;
 }
 
 }  // namespace
 
-TableCells ParseTableCells(std::string_view spec) {
-  const std::size_t colon = spec.find(':');
+TableCells ParseTableCells(std::string_view term) {
+  const std::size_t colon = term.find(':');
   if (colon == std::string_view::npos)
-    throw ESettingSpec("\"" + std::string(spec) + "\" is not ROW:CLASSES");
-  const std::string_view row = spec.substr(0, colon);
-  const std::string_view classes = spec.substr(colon + 1);
+    throw ESettingSpec("\"" + std::string(term) + "\" is not ROW:CLASSES");
+  const std::string_view row = term.substr(0, colon);
+  const std::string_view classes = term.substr(colon + 1);
   TableCells cells;
-  cells.name = std::string(spec);
+  cells.name = std::string(term);
   for (const RowName& known : kRows)
     if (row == known.name) cells.row = known.row;
   if (cells.row == 0)
-    throw ESettingSpec("unknown row \"" + std::string(row) + "\" in \"" + std::string(spec) +
+    throw ESettingSpec("unknown row \"" + std::string(row) + "\" in \"" + std::string(term) +
                        "\" (natural, added, births or females)");
   if (classes == "all") {
     cells.first_class = 0;
@@ -53,44 +53,44 @@ TableCells ParseTableCells(std::string_view spec) {
   }
   const std::size_t dash = classes.find('-');
   if (dash == std::string_view::npos) {
-    cells.first_class = cells.last_class = ParseClass(classes, spec);
+    cells.first_class = cells.last_class = ParseClass(classes, term);
     return cells;
   }
-  cells.first_class = ParseClass(classes.substr(0, dash), spec);
-  cells.last_class = ParseClass(classes.substr(dash + 1), spec);
+  cells.first_class = ParseClass(classes.substr(0, dash), term);
+  cells.last_class = ParseClass(classes.substr(dash + 1), term);
   if (cells.last_class < cells.first_class)
-    throw ESettingSpec("the classes \"" + std::string(classes) + "\" in \"" + std::string(spec) +
+    throw ESettingSpec("the classes \"" + std::string(classes) + "\" in \"" + std::string(term) +
                        "\" run backwards");
   return cells;
 }
 
-TableSetting ParseTableSetting(std::string_view spec) {
-  const std::size_t equals = spec.find('=');
+TableSetting ParseTableSetting(std::string_view term) {
+  const std::size_t equals = term.find('=');
   if (equals == std::string_view::npos)
-    throw ESettingSpec("\"" + std::string(spec) + "\" is not ROW:CLASSES=TEXT");
-  TableSetting setting{ParseTableCells(spec.substr(0, equals)),
-                       std::string(spec.substr(equals + 1))};
+    throw ESettingSpec("\"" + std::string(term) + "\" is not ROW:CLASSES=TEXT");
+  TableSetting setting{ParseTableCells(term.substr(0, equals)),
+                       std::string(term.substr(equals + 1))};
   if (setting.text.find_first_of("\r\n") != std::string::npos)
     throw ESettingSpec("the text in \"" + setting.cells.name + "\" has a line break");
   return setting;
 }
 
-std::vector<TableSetting> ParseSweepValues(std::string_view spec) {
-  const std::size_t equals = spec.find('=');
+std::vector<TableSetting> ParseSweepValues(std::string_view term) {
+  const std::size_t equals = term.find('=');
   if (equals == std::string_view::npos)
-    throw ESettingSpec("\"" + std::string(spec) + "\" is not ROW:CLASSES=V1,V2,...");
-  const TableCells cells = ParseTableCells(spec.substr(0, equals));
+    throw ESettingSpec("\"" + std::string(term) + "\" is not ROW:CLASSES=V1,V2,...");
+  const TableCells cells = ParseTableCells(term.substr(0, equals));
   std::vector<TableSetting> values;
-  std::string_view rest = spec.substr(equals + 1);
+  std::string_view rest = term.substr(equals + 1);
   while (true) {
     const std::size_t comma = rest.find(',');
     const std::string_view value = rest.substr(0, comma);
-    if (value.empty()) throw ESettingSpec("an empty value in \"" + std::string(spec) + "\"");
+    if (value.empty()) throw ESettingSpec("an empty value in \"" + std::string(term) + "\"");
     if (value.find_first_of("\r\n") != std::string_view::npos)
-      throw ESettingSpec("a value in \"" + std::string(spec) + "\" has a line break");
+      throw ESettingSpec("a value in \"" + std::string(term) + "\" has a line break");
     // The value's text goes through the summaries into the CSV; only UTF-8 comes back unchanged.
     if (!IsValidUtf8(value))
-      throw ESettingSpec("a value in \"" + std::string(spec) + "\" is not UTF-8 text");
+      throw ESettingSpec("a value in \"" + std::string(term) + "\" is not UTF-8 text");
     values.push_back({cells, std::string(value)});
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);

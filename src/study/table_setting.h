@@ -14,7 +14,7 @@
 
 namespace lumaq {
 
-// A spec that cannot be read; what() names the problem.
+// A term that cannot be read; what() names the problem.
 struct ESettingSpec : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
@@ -34,15 +34,15 @@ struct TableSetting {
 
 // Reads "ROW:CLASSES". Throws ESettingSpec for an unknown row, a class outside 0..15, a range
 // whose end comes before its start, or anything else.
-TableCells ParseTableCells(std::string_view spec);
+TableCells ParseTableCells(std::string_view term);
 
 // Reads "ROW:CLASSES=TEXT"; TEXT may be empty (an emptied cell) and may hold "=", but no line
 // break, which a cell editor cannot take. Throws ESettingSpec.
-TableSetting ParseTableSetting(std::string_view spec);
+TableSetting ParseTableSetting(std::string_view term);
 
 // Reads "ROW:CLASSES=V1,V2,...": one or more values, none empty, each UTF-8 text. Throws
 // ESettingSpec.
-std::vector<TableSetting> ParseSweepValues(std::string_view spec);
+std::vector<TableSetting> ParseSweepValues(std::string_view term);
 
 // Writes the text into the cells, as typed edits would leave them (no reset).
 void PutIntoTable(const TableSetting& setting, WindowSurface& ui);

@@ -229,7 +229,7 @@ TEST(SweepChart, TwoParametersDrawAHeatMapWithOneLegendEntryPerClass) {
 
 TEST(SweepParameterTitle, ReadsRowAndClasses) {
   struct Case {
-    const char* spec;
+    const char* term;
     const char* title;
   } cases[] = {
       {"added:0-14", "Added mortality (%), classes 0-14"},
@@ -239,8 +239,8 @@ TEST(SweepParameterTitle, ReadsRowAndClasses) {
       {"other:3", "other:3"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
-    EXPECT_EQ(SweepParameterTitle(c.spec).toStdString(), c.title);
+    SCOPED_TRACE(c.term);
+    EXPECT_EQ(SweepParameterTitle(c.term).toStdString(), c.title);
   }
 }
 

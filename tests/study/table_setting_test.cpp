@@ -12,7 +12,7 @@ namespace lumaq {
 namespace {
 
 struct CellsCase {
-  const char* spec;
+  const char* term;
   int row;
   int first;
   int last;
@@ -24,9 +24,9 @@ TEST(TableSettingTest, ReadsRowsAndClasses) {
       {"females:15", 4, 15, 15}, {"added:7-7", 2, 7, 7},   {"natural:05", 1, 5, 5},
   };
   for (const CellsCase& c : cases) {
-    SCOPED_TRACE(c.spec);
-    const TableCells cells = ParseTableCells(c.spec);
-    EXPECT_EQ(cells.name, c.spec);
+    SCOPED_TRACE(c.term);
+    const TableCells cells = ParseTableCells(c.term);
+    EXPECT_EQ(cells.name, c.term);
     EXPECT_EQ(cells.row, c.row);
     EXPECT_EQ(cells.first_class, c.first);
     EXPECT_EQ(cells.last_class, c.last);
@@ -34,7 +34,7 @@ TEST(TableSettingTest, ReadsRowsAndClasses) {
 }
 
 struct BadCase {
-  const char* spec;
+  const char* term;
   const char* message;
 };
 
@@ -57,9 +57,9 @@ TEST(TableSettingTest, BadSpecsNameTheProblem) {
       {"added:3=5\n6", "the text in \"added:3\" has a line break"},
   };
   for (const BadCase& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.term);
     try {
-      ParseTableSetting(c.spec);
+      ParseTableSetting(c.term);
       ADD_FAILURE() << "no error";
     } catch (const ESettingSpec& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
