@@ -68,7 +68,8 @@ class OutputFile {
 
 }  // namespace
 
-int RunSweepCommand(BatchOptions options, const std::string& program) {
+int RunSweepCommand(BatchOptions options, const std::string& program,
+                    const std::vector<std::string>& command_line) {
   // One seed for every scenario, also when it comes from the clock, so the scenarios share
   // their random numbers and the summary tells how to repeat them.
   if (!options.seed) options.seed = MillisecondsSinceMidnightUtc();
@@ -81,6 +82,7 @@ int RunSweepCommand(BatchOptions options, const std::string& program) {
     ModelState m;
     MemorySurface ui;
     LoadForBatch(options, m, ui);
+    const TableTexts table = TableTextsOf(ui);
     SweepProgress progress;
     const bool show_progress = !options.quiet && isatty(STDERR_FILENO);
     if (show_progress)
@@ -97,14 +99,11 @@ int RunSweepCommand(BatchOptions options, const std::string& program) {
       rows.push_back(SweepRowOf(r.values, r.analysis, r.summary));
     const std::string summary = SweepSummaryJson(options.sets, options.sweep, results);
     csv_file.Write(SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows));
-    if (options.plot_sweep) {
+    if (options.plot_sweep || options.report) {
       // Qt starts only now, on the off-screen platform.
       OffscreenGui gui;
-      const RunSummary& first = results.front().summary;
-      const std::string& file = first.file;
-      WriteSweepChart(*options.plot_sweep, SweepSeriesOf(options.sweep.Names(), rows),
-                      {file.substr(file.find_last_of('/') + 1), first.trials.value_or(0),
-                       first.years.value_or(0), std::to_string(*options.seed)});
+      WriteSweepPictures({options.plot_sweep, options.report, table, command_line},
+                         results.front().summary, options.sweep.Names(), rows);
     }
     summary_file.Write(summary);
     text = options.summary == "-" ? summary : SweepText(options.sweep.Names(), rows);

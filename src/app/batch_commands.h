@@ -3,16 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/batch_options.h"
 
 namespace lumaq {
 
 // --sweep: loads the file once, runs the scenarios (or prints them as jobs with --emit-jobs),
-// writes --sweep-csv and --summary, and prints the table of scenarios (or the summary with
-// --summary -). 0 on success, 1 when a file or a scenario fails. `program` is how the jobs
-// call lumaq-batch.
-int RunSweepCommand(BatchOptions options, const std::string& program);
+// writes --sweep-csv, --summary, --plot-sweep and --report, and prints the table of scenarios
+// (or the summary with --summary -). 0 on success, 1 when a file or a scenario fails.
+// `program` is how the jobs call lumaq-batch; `command_line` every argument as given, for the
+// report.
+int RunSweepCommand(BatchOptions options, const std::string& program,
+                    const std::vector<std::string>& command_line);
 
 // --merge-summaries CSV FILES...: 0, or 1 naming the file or the scenario that is missing.
 int RunMergeCommand(const BatchOptions& options);

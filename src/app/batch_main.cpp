@@ -64,9 +64,11 @@ int main(int argc, char** argv) {
     // The jobs call this program as it was called, by its absolute path when given one.
     const std::string program = argc > 0 ? argv[0] : "lumaq-batch";
     return lumaq::RunSweepCommand(
-        options, program.find('/') == std::string::npos
-                     ? program
-                     : std::filesystem::absolute(program).lexically_normal().string());
+        options,
+        program.find('/') == std::string::npos
+            ? program
+            : std::filesystem::absolute(program).lexically_normal().string(),
+        std::vector<std::string>(argv, argv + argc));
   }
 
   std::string report;
@@ -109,10 +111,7 @@ int main(int argc, char** argv) {
     lumaq::LoadForBatch(options, m, ui);
     // The report shows the table as loaded, before the presses write the population row.
     lumaq::PictureRequest request;
-    for (int row = 1; row <= 4; ++row)
-      for (int column = 1; column <= 16; ++column)
-        request.table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
-            ui.Cell(column, row);
+    request.table = lumaq::TableTextsOf(ui);
     lumaq::PressForBatch(options, m, ui, &observers);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);

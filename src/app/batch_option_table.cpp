@@ -142,7 +142,8 @@ const std::array kTable = {
     BatchOptionEntry{"report", 0, "FILE.html",
                      "write a report to open in any browser, one self-contained page: the\n"
                      "table, the analysis (with --analyze), the run summary, the charts\n"
-                     "and how to reproduce it (command line, seeds, version)\n",
+                     "and how to reproduce it (command line, seeds, version); with --sweep\n"
+                     "the table of scenarios and the sweep chart\n",
                      [](BatchOptions& o, const std::string& v) {
                        if (!IsHtmlPath(FileName("--report", v)))
                          throw EUsage(

@@ -123,21 +123,24 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   if (files.size() > 1) throw EUsage("more than one parameter file given");
   if (files[0].empty()) throw EUsage("the parameter file name is empty");
   options.file = files[0];
-  const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
   if (options.threshold && !options.summary && !options.sweep_csv && !options.plot_risk &&
       !options.report)
     throw EUsage(
         "--threshold gives a figure of the summary: it needs --summary, --plot-risk or --report");
-  if (pictures && !options.sweep.parameters.empty())
-    throw EUsage("--plot-trajectories, --plot-risk and --report draw a single run, not a --sweep");
+  if ((options.plot_trajectories || options.plot_risk) && !options.sweep.parameters.empty())
+    throw EUsage("--plot-trajectories and --plot-risk draw a single run, not a --sweep");
   if (options.plot_sweep && options.sweep.parameters.empty())
     throw EUsage("--plot-sweep draws a sweep: it needs --sweep");
-  if (options.plot_sweep && options.emit_jobs)
-    throw EUsage("--plot-sweep draws a sweep run here, not one given out with --emit-jobs");
+  if ((options.plot_sweep || options.report) && options.emit_jobs)
+    throw EUsage(std::string(options.report ? "--report" : "--plot-sweep") +
+                 " draws a sweep run here, not one given out with --emit-jobs");
   if (options.log && options.linear) throw EUsage("--log and --linear: choose one scale");
+  const std::string scale = options.log ? "--log" : "--linear";
   if ((options.log || options.linear) && !options.plot_trajectories && !options.report)
-    throw EUsage(std::string(options.log ? "--log" : "--linear") +
+    throw EUsage(scale +
                  " sets the scale of --plot-trajectories or --report: it needs one of them");
+  if ((options.log || options.linear) && !options.sweep.parameters.empty())
+    throw EUsage(scale + " sets the scale of the trajectories, which a --sweep does not draw");
   if (options.emit_jobs && options.file == "-")
     throw EUsage("--emit-jobs needs a parameter file that every job can read, not -");
   if (options.analyze && options.json && !options.summary)

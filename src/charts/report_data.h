@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "model/window_surface.h"  // kAgeClasses, kPopulationRow
+
 namespace lumaq {
+
+// The 64 texts of the table as loaded: rows natural mortality, added mortality, births of
+// females, females at start; classes 0 to 15.
+using TableTexts = std::array<std::array<std::string, kAgeClasses>, kPopulationRow>;
 
 // An estimate with its 95 % interval.
 struct Interval {
@@ -42,12 +48,14 @@ struct ReportAnalysis {
   std::optional<double> stopping_added_mortality;  // a fraction; none when lambda <= 1
 };
 
+// A scenario of a sweep; the run's numbers are absent when no press ran, the growth's also
+// where the window shows "##".
 struct ReportSweepRow {
   std::vector<std::string> values;  // one text per swept parameter
   std::optional<double> lambda, stopping_added_mortality;
-  std::int64_t extinctions = 0;
-  Interval extinction;
-  double growth_mean = 0, growth_variance = 0, final_total_median = 0;
+  std::optional<std::int64_t> extinctions;
+  std::optional<Interval> extinction;
+  std::optional<double> growth_mean, growth_variance, final_total_median;
   std::optional<double> quasi_extinction;
 };
 
@@ -60,15 +68,17 @@ struct ReportFigure {
 
 struct ReportData {
   std::string file;  // the table file's absolute path
-  // The 64 texts of the table as loaded: rows natural mortality, added mortality, births of
-  // females, females at start; classes 0 to 15.
-  std::array<std::array<std::string, 16>, 4> table;
+  TableTexts table;
   std::optional<std::int64_t> threshold;
   std::optional<ReportAnalysis> analysis;
   std::vector<ReportPress> presses;
   std::vector<ReportFigure> figures;
   std::vector<std::string> sweep_parameters;  // their terms; empty without a sweep
   std::vector<ReportSweepRow> sweep;
+  // The seeds of a sweep's presses, which all its scenarios share (a single run's are in
+  // `presses`).
+  std::vector<std::uint32_t> sweep_seeds;
+  std::int64_t sweep_trials = 0, sweep_years = 0;
   std::vector<std::string> command_line;  // every argument, the program first
   std::string version;
 };

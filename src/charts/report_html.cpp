@@ -1,6 +1,8 @@
 #include "charts/report_html.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "charts/html_text.h"
 
@@ -212,7 +214,10 @@ std::string SweepSection(const ReportData& report) {
   std::string html = "<section id=\"sweep\">\n<h2>Sweep</h2>\n";
   html +=
       "<p>Every scenario ran with the same years, trials and seeds, so they differ only by the "
-      "swept values.</p>\n<div class=\"scroll\"><table>\n<thead><tr>";
+      "swept values, typed into the table below as --set would type them. λ and the added "
+      "mortality that stops growth come from each scenario's table; the probability of "
+      "extinction and the growth from its last press.</p>\n<div class=\"scroll\"><table>\n"
+      "<thead><tr>";
   for (const std::string& p : report.sweep_parameters)
     html += "<th scope=\"col\">" + HtmlEscape(p) + "</th>";
   html +=
@@ -232,11 +237,12 @@ std::string SweepSection(const ReportData& report) {
                 ? Number(n + "stopping_added_mortality", *row.stopping_added_mortality,
                          FixedText(100 * *row.stopping_added_mortality, 2) + " %")
                 : Absent();
-    html += Count(n + "extinctions", row.extinctions);
-    html += WithInterval(n + "extinction_probability", row.extinction);
-    html += Fixed(n + "growth_mean", row.growth_mean, 4);
-    html += Fixed(n + "growth_variance", row.growth_variance, 4);
-    html += Fixed(n + "final_total_median", row.final_total_median, 1);
+    html += row.extinctions ? Count(n + "extinctions", *row.extinctions) : Absent();
+    html += row.extinction ? WithInterval(n + "extinction_probability", *row.extinction) : Absent();
+    html += row.growth_mean ? Fixed(n + "growth_mean", *row.growth_mean, 4) : Absent();
+    html += row.growth_variance ? Fixed(n + "growth_variance", *row.growth_variance, 4) : Absent();
+    html += row.final_total_median ? Fixed(n + "final_total_median", *row.final_total_median, 1)
+                                   : Absent();
     if (report.threshold)
       html += row.quasi_extinction
                   ? Fixed(n + "quasi_extinction_probability", *row.quasi_extinction, 4)
@@ -246,13 +252,26 @@ std::string SweepSection(const ReportData& report) {
   return html + "</tbody></table></div>\n</section>\n";
 }
 
+std::vector<std::uint32_t> SeedsOf(const ReportData& report) {
+  if (report.presses.empty()) return report.sweep_seeds;
+  std::vector<std::uint32_t> seeds;
+  for (const ReportPress& p : report.presses) seeds.push_back(p.seed);
+  return seeds;
+}
+
+// "300 trials of 40 years", as the lead says it.
+std::string TrialsOfYears(std::int64_t trials, std::int64_t years) {
+  return GroupedInteger(trials) + (trials == 1 ? " trial" : " trials") + " of " +
+         GroupedInteger(years) + (years == 1 ? " year" : " years");
+}
+
 std::string ReproduceSection(const ReportData& report) {
   std::string command;
   for (const std::string& argument : report.command_line)
     command += (command.empty() ? "" : " ") + ShellQuote(argument);
   std::string seeds;
-  for (const ReportPress& p : report.presses)
-    seeds += (seeds.empty() ? "" : ", ") + std::to_string(p.seed);
+  for (const std::uint32_t seed : SeedsOf(report))
+    seeds += (seeds.empty() ? "" : ", ") + std::to_string(seed);
   std::string html = "<section id=\"reproduce\">\n<h2>How to reproduce this report</h2>\n";
   html += "<p>Run, in the folder it was run from:</p>\n<pre id=\"command\"><code>" +
           HtmlEscape(command) + "</code></pre>\n<dl>\n";
@@ -284,13 +303,20 @@ std::string ReportHtml(const ReportData& report) {
       HtmlEscape(report.version) + "\">\n<title>Lumaq study: " + HtmlEscape(name) +
       "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n";
   html += "<h1>Lumaq study: " + HtmlEscape(name) + "</h1>\n<p class=\"lead\">";
+  const std::vector<std::uint32_t> seeds = SeedsOf(report);
+  std::string run;
   if (!report.presses.empty()) {
     const ReportPress& last = report.presses.back();
-    html += GroupedInteger(last.trials) + (last.trials == 1 ? " trial" : " trials") + " of " +
-            GroupedInteger(last.years) + (last.years == 1 ? " year" : " years");
-    if (report.presses.size() > 1)
-      html += ", " + std::to_string(report.presses.size()) + " presses of Run";
-    html += ", seed " + std::to_string(report.presses.front().seed) + ". ";
+    run = TrialsOfYears(last.trials, last.years);
+  } else if (!report.sweep.empty()) {
+    run = std::to_string(report.sweep.size()) +
+          (report.sweep.size() == 1 ? " scenario" : " scenarios") + " of " +
+          TrialsOfYears(report.sweep_trials, report.sweep_years);
+  }
+  if (!run.empty()) {
+    if (seeds.size() > 1) run += ", " + std::to_string(seeds.size()) + " presses of Run";
+    if (!seeds.empty()) run += ", seed " + std::to_string(seeds.front());
+    html += run + ". ";
   }
   html += "Simulated by lumaq-batch " + HtmlEscape(report.version) + ".</p>\n</header>\n<main>\n";
   if (!report.presses.empty()) html += SummarySection(report);

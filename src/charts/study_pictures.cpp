@@ -39,6 +39,24 @@ RiskCurve CurveOf(const std::vector<YearProbability>& points) {
 
 Interval IntervalOf(const Probability& p) { return {p.estimate, p.ci95_low, p.ci95_high}; }
 
+// Writes a chart as `path`'s extension asks, as the parameter files are saved.
+void WriteChart(const std::string& path, QChart& chart) {
+  const QByteArray bytes = RenderChart(chart, *ChartFormatForPath(path));
+  WriteFileSafely(path,
+                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+ReportData ReportBaseOf(const RunSummary& run, const TableTexts& table,
+                        const std::vector<std::string>& command_line) {
+  ReportData report;
+  report.file = run.file;
+  report.table = table;
+  report.threshold = run.threshold;
+  report.version = run.version;
+  report.command_line = command_line;
+  return report;
+}
+
 }  // namespace
 
 RunCaption CaptionOf(const RunSummary& run, const PressSummary& press) {
@@ -62,15 +80,9 @@ RiskSeries RiskSeriesOf(const PressSummary& press) {
   return risk;
 }
 
-ReportData ReportDataOf(const RunSummary& run,
-                        const std::array<std::array<std::string, 16>, 4>& table,
+ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
                         const std::vector<std::string>& command_line) {
-  ReportData report;
-  report.file = run.file;
-  report.table = table;
-  report.threshold = run.threshold;
-  report.version = run.version;
-  report.command_line = command_line;
+  ReportData report = ReportBaseOf(run, table, command_line);
   if (run.analysis)
     report.analysis =
         ReportAnalysis{run.analysis->lambda, run.analysis->R0, run.analysis->r,
@@ -118,14 +130,6 @@ SweepSeries SweepSeriesOf(const std::vector<std::string>& names,
   return sweep;
 }
 
-void WriteSweepChart(const std::string& path, const SweepSeries& sweep, const RunCaption& caption) {
-  QChart chart;
-  FillSweepChart(chart, sweep, caption);
-  const QByteArray bytes = RenderChart(chart, *ChartFormatForPath(path));
-  WriteFileSafely(path,
-                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
 void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
                         const RunRecorder& recorder) {
   const PressRecord no_record;
@@ -140,13 +144,8 @@ void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
   FillTrajectoryChart(trajectories, BandsOf(record), caption, request.scale);
   QChart risk;
   FillRiskChart(risk, RiskSeriesOf(press), CaptionOf(run, press));
-  auto write = [](const std::string& path, QChart& chart) {
-    const QByteArray bytes = RenderChart(chart, *ChartFormatForPath(path));
-    WriteFileSafely(path,
-                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  };
-  if (request.trajectories) write(*request.trajectories, trajectories);
-  if (request.risk) write(*request.risk, risk);
+  if (request.trajectories) WriteChart(*request.trajectories, trajectories);
+  if (request.risk) WriteChart(*request.risk, risk);
   if (request.report) {
     ReportData report = ReportDataOf(run, request.table, request.command_line);
     report.figures.push_back(
@@ -160,6 +159,50 @@ void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
          "The probability that a trial has died out by each year, with its 95 % Wilson interval" +
              std::string(run.threshold ? ", and of having fallen below the threshold." : "."),
          RenderInlineSvg(risk, "Cumulative probability of extinction by year")});
+    WriteFileSafely(*request.report, ReportHtml(report));
+  }
+}
+
+ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::string>& names,
+                             const std::vector<SweepRow>& rows, const TableTexts& table,
+                             const std::vector<std::string>& command_line) {
+  ReportData report = ReportBaseOf(first, table, command_line);
+  report.sweep_parameters = names;
+  report.sweep_seeds = first.seeds;
+  report.sweep_trials = first.trials.value_or(0);
+  report.sweep_years = first.years.value_or(0);
+  for (const SweepRow& row : rows) {
+    ReportSweepRow r;
+    r.values = row.values;
+    r.lambda = row.lambda;
+    r.stopping_added_mortality = row.stopping_added_mortality;
+    r.extinctions = row.extinctions;
+    if (row.extinction_probability) r.extinction = IntervalOf(*row.extinction_probability);
+    r.growth_mean = row.growth_mean;
+    r.growth_variance = row.growth_variance;
+    r.final_total_median = row.final_total_median;
+    if (row.quasi_extinction) r.quasi_extinction = row.quasi_extinction->estimate;
+    report.sweep.push_back(r);
+  }
+  return report;
+}
+
+void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& first,
+                        const std::vector<std::string>& names, const std::vector<SweepRow>& rows) {
+  const RunCaption caption{BaseName(first.file), first.trials.value_or(0), first.years.value_or(0),
+                           first.seeds.empty() ? "" : std::to_string(first.seeds.front())};
+  QChart chart;
+  FillSweepChart(chart, SweepSeriesOf(names, rows), caption);
+  if (request.chart) WriteChart(*request.chart, chart);
+  if (request.report) {
+    ReportData report = SweepReportDataOf(first, names, rows, request.table, request.command_line);
+    report.figures.push_back(
+        {"sweep",
+         names.size() == 1
+             ? "The probability of extinction of each scenario with its 95 % Wilson interval, "
+               "and λ on the right axis, against the swept value."
+             : "The probability of extinction of each scenario over the grid of swept values.",
+         RenderInlineSvg(chart, "Probability of extinction and λ by scenario")});
     WriteFileSafely(*request.report, ReportHtml(report));
   }
 }

@@ -27,16 +27,11 @@ TrajectoryBands BandsOf(const PressRecord& record, std::size_t samples = 5);
 RiskSeries RiskSeriesOf(const PressSummary& press);
 
 // The report's numbers from the summary; figures are added by the caller.
-ReportData ReportDataOf(const RunSummary& run,
-                        const std::array<std::array<std::string, 16>, 4>& table,
+ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
                         const std::vector<std::string>& command_line);
 
 // The sweep chart's points from the sweep's rows (the CSV's), `names` the parameters' terms.
 SweepSeries SweepSeriesOf(const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
-
-// Draws the sweep chart into `path` (.svg or .png) as the parameter files are saved. Needs a
-// QApplication. Throws EInOutError.
-void WriteSweepChart(const std::string& path, const SweepSeries& sweep, const RunCaption& caption);
 
 // What lumaq-batch was asked to draw.
 struct PictureRequest {
@@ -44,8 +39,8 @@ struct PictureRequest {
   std::optional<std::string> risk;          // an .svg or .png file
   std::optional<std::string> report;        // an .html file
   ValueScale scale = ValueScale::kAuto;
-  std::array<std::array<std::string, 16>, 4> table;  // the table as loaded
-  std::vector<std::string> command_line;             // the program and every argument
+  TableTexts table;                       // the table as loaded
+  std::vector<std::string> command_line;  // the program and every argument
 };
 
 // Draws the charts of the last press and the report the request asks for and writes each file
@@ -53,5 +48,25 @@ struct PictureRequest {
 // QApplication. Throws EInOutError.
 void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
                         const RunRecorder& recorder);
+
+// What lumaq-batch was asked to draw of a sweep.
+struct SweepPictureRequest {
+  std::optional<std::string> chart;   // an .svg or .png file
+  std::optional<std::string> report;  // an .html file
+  TableTexts table;                   // the table as loaded, before the swept values
+  std::vector<std::string> command_line;
+};
+
+// The report's numbers of a sweep: its rows (the CSV's, `names` the parameters' terms) and
+// what the scenarios share, taken from the first scenario's summary `first`; figures are added
+// by the caller.
+ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::string>& names,
+                             const std::vector<SweepRow>& rows, const TableTexts& table,
+                             const std::vector<std::string>& command_line);
+
+// Draws the sweep chart and the sweep's report the request asks for, and writes each file as
+// the parameter files are saved. Needs a QApplication. Throws EInOutError.
+void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& first,
+                        const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
 
 }  // namespace lumaq

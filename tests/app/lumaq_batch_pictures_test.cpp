@@ -160,7 +160,10 @@ TEST_F(PicturesTest, BadOptionsAreUsageErrorsThatNameTheProblem) {
       {{"--report", "r.txt"}, "--report writes HTML"},
       {{"--log", "--linear", "--report", "a.html"}, "choose one scale"},
       {{"--log"}, "--log sets the scale"},
-      {{"--report", "a.html", "--sweep", "added:0-14=0,5"}, "not a --sweep"},
+      {{"--plot-risk", "r.svg", "--sweep", "added:0-14=0,5"}, "not a --sweep"},
+      {{"--report", "a.html", "--sweep", "added:0-14=0,5", "--emit-jobs"},
+       "--report draws a sweep run here"},
+      {{"--log", "--report", "a.html", "--sweep", "added:0-14=0,5"}, "a --sweep does not draw"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -290,6 +293,60 @@ TEST_F(PicturesTest, ReportInChromiumHasTheSummaryNumbersAndRequestsNothing) {
   if (const char* keep = std::getenv("LUMAQ_KEEP_CHARTS"))
     fs::copy_file(dir_ / "shot.png", fs::path(keep) / "batch_report.png",
                   fs::copy_options::overwrite_existing);
+}
+
+// A sweep's report: the scenarios' numbers equal those of the sweep's summary, the sweep chart
+// is drawn, the page tells how to run the sweep again, and the report changes nothing printed.
+TEST_F(PicturesTest, SweepReportInChromiumHasTheScenariosOfTheSummary) {
+  const std::vector<std::string> sweep = {
+      "--sweep", "added:0-14=0,4,8", "--jobs", "2", "--threshold", "20", "--summary", "s.json"};
+  std::vector<std::string> reported = sweep;
+  for (const char* arg : {"--report", "sweep report.html"}) reported.push_back(arg);
+  const Result plain = Run(With(sweep));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::string plain_summary = ReadFile(dir_ / "s.json");
+  const Result result = Run(With(reported));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, plain.out);
+  EXPECT_EQ(ReadFile(dir_ / "s.json"), plain_summary);
+  const lumaq::testing::BrowserResult page = lumaq::testing::OpenInChromium(
+      dir_ / "sweep report.html", dir_ / "browser", dir_ / "shot.png");
+  ASSERT_TRUE(page.error.empty()) << page.error;
+
+  const auto values = NamedValues(page.dom);
+  auto check = [&](const std::string& name, const QJsonValue& expected) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(values.count(name)) << "not in the page";
+    EXPECT_EQ(std::stod(values.at(name)), expected.toDouble());
+  };
+  const QJsonObject summary = QJsonDocument::fromJson(Bytes("s.json")).object();
+  const QJsonArray scenarios = summary["scenarios"].toArray();
+  ASSERT_EQ(scenarios.size(), 3);
+  for (int k = 0; k < 3; ++k) {
+    const QJsonObject scenario = scenarios[k].toObject();
+    const QJsonObject analysis = scenario["analysis"].toObject();
+    const QJsonObject last = scenario["results"].toArray().last().toObject();
+    const std::string n = "sweep." + std::to_string(k) + ".";
+    check(n + "lambda", analysis["lambda"]);
+    if (analysis["stopping_added_mortality"].isDouble())
+      check(n + "stopping_added_mortality", analysis["stopping_added_mortality"]);
+    check(n + "extinctions", last["extinctions"]);
+    const QJsonObject e = last["extinction_probability"].toObject();
+    check(n + "extinction_probability", e["estimate"]);
+    check(n + "extinction_probability.ci95_low", e["ci95_low"]);
+    check(n + "extinction_probability.ci95_high", e["ci95_high"]);
+    check(n + "growth_mean", last["growth"].toObject()["mean"]);
+    check(n + "final_total_median", last["final_total"].toObject()["median"]);
+    check(n + "quasi_extinction_probability",
+          last["quasi_extinction"].toObject()["probability"].toObject()["estimate"]);
+  }
+  // The swept values head their rows; the chart and the way to run the sweep again are there.
+  for (const char* text :
+       {"added:0-14", "3 scenarios of 300 trials of 40 years, seed 11",
+        "Probability of extinction and λ by scenario", "Added mortality (%), classes 0-14",
+        "right axis)", "added:0-14=0,4,8", "'sweep report.html'", "lumaq-batch 0.1"})
+    EXPECT_NE(page.dom.find(text), std::string::npos) << text;
+  EXPECT_EQ(lumaq::testing::PageRequests(page.net_log), std::vector<std::string>{});
 }
 
 }  // namespace

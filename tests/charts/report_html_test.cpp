@@ -149,7 +149,17 @@ TEST(ReportHtml, ShowsOnlyTheSectionsItHasDataFor) {
 
   report.analysis = ReportAnalysis{1.0512, 1.7, 0.04993, 10.2, 0.0487};
   report.sweep_parameters = {"added:0-14"};
-  report.sweep.push_back({{"2.5"}, 1.02, 0.01, 3, {0.075, 0.03, 0.2}, 1.5, 20.25, 120, 0.1});
+  ReportSweepRow row;
+  row.values = {"2.5"};
+  row.lambda = 1.02;
+  row.stopping_added_mortality = 0.01;
+  row.extinctions = 3;
+  row.extinction = Interval{0.075, 0.03, 0.2};
+  row.growth_mean = 1.5;
+  row.growth_variance = 20.25;
+  row.final_total_median = 120;
+  row.quasi_extinction = 0.1;
+  report.sweep.push_back(row);
   html = ReportHtml(report);
   EXPECT_NE(html.find("<section id=\"analysis\">"), std::string::npos);
   EXPECT_NE(
@@ -159,6 +169,41 @@ TEST(ReportHtml, ShowsOnlyTheSectionsItHasDataFor) {
   EXPECT_NE(html.find("<section id=\"sweep\">"), std::string::npos);
   EXPECT_NE(html.find("<th scope=\"col\">added:0-14</th>"), std::string::npos);
   EXPECT_NE(html.find("data-name=\"sweep.0.extinctions\" data-value=\"3\">3<"), std::string::npos);
+}
+
+// A sweep's report has no press of its own: the lead and the seeds come from what its
+// scenarios share, and a scenario without a press shows its run's numbers as absent.
+TEST(ReportHtml, SweepReportTellsTheScenariosAndTheirSeeds) {
+  ReportData report = SampleReport("/data/a.lmq");
+  report.presses.clear();
+  report.figures.clear();
+  report.sweep_parameters = {"added:0-14", "births:4"};
+  report.sweep_seeds = {11, 12};
+  report.sweep_trials = 300;
+  report.sweep_years = 40;
+  ReportSweepRow pressed;
+  pressed.values = {"0", "20"};
+  pressed.lambda = 0.97;
+  pressed.extinctions = 1200;
+  pressed.extinction = Interval{0.5, 0.45, 0.55};
+  pressed.growth_mean = -2.5;
+  pressed.growth_variance = 4;
+  pressed.final_total_median = 3;
+  ReportSweepRow unpressed;
+  unpressed.values = {"8", "40"};
+  unpressed.lambda = 1.01;
+  report.sweep = {pressed, unpressed};
+  const std::string html = ReportHtml(report);
+  EXPECT_NE(html.find("2 scenarios of 300 trials of 40 years, 2 presses of Run, seed 11. "),
+            std::string::npos);
+  EXPECT_NE(html.find("<dd id=\"seeds\">11, 12 "), std::string::npos);
+  EXPECT_EQ(html.find("<section id=\"summary\">"), std::string::npos);
+  EXPECT_NE(html.find("data-name=\"sweep.0.extinctions\" data-value=\"1200\">1,200<"),
+            std::string::npos);
+  EXPECT_NE(html.find("data-name=\"sweep.0.extinction_probability\" data-value=\"0.5\">0.5000 "),
+            std::string::npos);
+  EXPECT_EQ(html.find("sweep.1.extinctions"), std::string::npos);
+  EXPECT_NE(html.find("data-name=\"sweep.1.lambda\""), std::string::npos);
 }
 
 // The value of every element with data-name in a DOM, as (name, value, shown text).
