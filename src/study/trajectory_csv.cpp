@@ -33,14 +33,30 @@ void TrajectoryCsvWriter::Finish() {
   file_.Check();
 }
 
-void TrajectoryCsvWriter::PressStarted(std::uint32_t, std::int32_t, std::int32_t) { ++press_; }
+void TrajectoryCsvWriter::PressStarted(std::uint32_t, std::int32_t trials, std::int32_t) {
+  ++press_;
+  several_trials_ = trials > 1;
+}
 
 void TrajectoryCsvWriter::TrialStarted(std::int32_t trial, const ModelState& m) {
+  hold_ = several_trials_;
   WriteRow(trial, 0, m);
 }
 
 void TrajectoryCsvWriter::YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) {
   WriteRow(trial, year, m);
+}
+
+void TrajectoryCsvWriter::TrialEnded(std::int32_t, std::int32_t, TrialEnd) { WriteHeldRows(); }
+
+void TrajectoryCsvWriter::PressStopped(std::int32_t, std::int32_t) {
+  // Any trial still held is the one the stop dropped; one that ended was written.
+  held_.clear();
+}
+
+void TrajectoryCsvWriter::WriteHeldRows() {
+  file_.WriteText(held_);
+  held_.clear();
 }
 
 void TrajectoryCsvWriter::WriteRow(std::int32_t trial, std::int32_t year, const ModelState& m) {
@@ -54,7 +70,17 @@ void TrajectoryCsvWriter::WriteRow(std::int32_t trial, std::int32_t year, const 
   at = Put(at, year, ',');
   at = Put(at, total, ',');
   for (int a = 0; a < kAgeClasses; ++a) at = Put(at, m.Pop[a], a + 1 < kAgeClasses ? ',' : '\n');
-  file_.WriteText(std::string_view(row.data(), static_cast<std::size_t>(at - row.data())));
+  const std::string_view text(row.data(), static_cast<std::size_t>(at - row.data()));
+  if (!hold_) {
+    file_.WriteText(text);
+    return;
+  }
+  held_.append(text);
+  if (held_.size() >= kHeldRowsLimit) {
+    // Too long a trial to hold: the rest of it is written as it comes.
+    WriteHeldRows();
+    hold_ = false;
+  }
 }
 
 }  // namespace lumaq

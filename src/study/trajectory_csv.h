@@ -7,6 +7,10 @@
 // press and trial count from 1, year from 0 (the population the trial started from) to the
 // year the trial stopped; total is the exact 64-bit sum of n0..n15. Plain integers, lines ended
 // by LF, the same in every locale.
+//
+// A stop that drops the trial under way (a press of several trials) drops its rows too, so the
+// file holds the trials the results count. They are held until the trial ends, up to
+// kHeldRowsLimit bytes: the rows of a longer trial are written as they come and stay.
 #pragma once
 
 #include <array>
@@ -29,15 +33,24 @@ class TrajectoryCsvWriter : public RunObserver {
   // Finish (a run that failed) the former file is also kept.
   void Finish();
 
+  // About 200,000 years of rows.
+  static constexpr std::size_t kHeldRowsLimit = std::size_t{16} << 20;
+
   void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
   void TrialStarted(std::int32_t trial, const ModelState& m) override;
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
+  void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
+  void PressStopped(std::int32_t trials, std::int32_t years) override;
 
  private:
   void WriteRow(std::int32_t trial, std::int32_t year, const ModelState& m);
+  void WriteHeldRows();
 
   TextFile file_;
   std::int64_t press_ = 0;
+  bool several_trials_ = false;  // a stop may drop the trial under way
+  bool hold_ = false;            // the rows of the trial under way are held in held_
+  std::string held_;
 };
 
 }  // namespace lumaq

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/memory_surface.h"
@@ -14,6 +18,7 @@
 #include "params/file_test_support.h"
 #include "params/in_out_error.h"
 #include "params/system_calls.h"
+#include "study/observer_list.h"
 
 namespace lumaq {
 namespace {
@@ -108,6 +113,95 @@ TEST(TrajectoryCsvTest, OneRowPerYearOfEveryTrialOfEveryPress) {
   EXPECT_EQ(press, 2);
   EXPECT_EQ(trial, 1);
   EXPECT_GT(extinct, 0);
+}
+
+// Asks to stop after year `year` of trial `trial`.
+class StopAt : public RunObserver {
+ public:
+  StopAt(std::int32_t trial, std::int32_t year) : trial_(trial), year_(year) {}
+  void YearEnded(std::int32_t trial, std::int32_t year, const ModelState&) override {
+    stop_ = trial == trial_ && year == year_;
+  }
+  bool StopRequested() override { return stop_; }
+
+ private:
+  std::int32_t trial_, year_;
+  bool stop_ = false;
+};
+
+// The (press, trial) of every row after the header, and the greatest year of each.
+std::map<std::pair<long long, long long>, long long> LastYears(const std::string& csv) {
+  std::map<std::pair<long long, long long>, long long> last;
+  for (std::size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1) {
+    long long fields[3];
+    const char* p = csv.data() + at;
+    for (long long& field : fields) p = std::from_chars(p, csv.data() + csv.size(), field).ptr + 1;
+    auto& year = last[{fields[0], fields[1]}];
+    year = std::max(year, fields[2]);
+  }
+  return last;
+}
+
+// A stop drops the trial under way from the results, and so from the file; the one trial of
+// a one-trial press is kept up to the year it stopped.
+TEST(TrajectoryCsvTest, AStopLeavesOnlyTheTrialsTheResultsCount) {
+  const TableTexts kSteady = {.natural = std::vector<std::string>(15, "10"),
+                              .added = {},
+                              .births = std::vector<std::string>(15, "20"),
+                              .females = {"50", "40", "30"}};
+  struct Case {
+    const char* trials;
+    std::int32_t stop_trial, stop_year;
+    std::map<std::pair<long long, long long>, long long> rows;
+  } cases[] = {
+      {"4", 3, 2, {{{1, 1}, 6}, {{1, 2}, 6}}},
+      {"1", 1, 2, {{{1, 1}, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("trials ") + c.trials);
+    TempFolder folder;
+    const std::string path = folder.File("runs.csv");
+    ModelState m;
+    MemorySurface ui;
+    StartWithTable(m, ui, kSteady);
+    TrajectoryCsvWriter writer(path);
+    StopAt stop(c.stop_trial, c.stop_year);
+    ObserverList observers;
+    observers.Add(&writer);
+    observers.Add(&stop);
+    ui.SetText(Control::NofTrialsBox, c.trials);
+    ui.SetText(Control::Runsbox, "6");
+    StartBtnClick(m, ui, FixedSeeds({3}), &observers);
+    writer.Finish();
+    EXPECT_EQ(LastYears(ReadBytes(path)), c.rows);
+  }
+}
+
+// The rows of a trial are held only up to the limit: a longer trial is written as it comes,
+// and its rows stay when a stop drops it; the next trial is held again.
+TEST(TrajectoryCsvTest, ATrialPastTheHoldingLimitIsWrittenAsItComes) {
+  TempFolder folder;
+  const std::string path = folder.File("runs.csv");
+  ModelState m;
+  m.Pop.fill(1);
+  TrajectoryCsvWriter writer(path);
+  writer.PressStarted(1, 3, 1'000'000);
+  writer.TrialStarted(1, m);
+  // Rows of "1,1,Y,16" and 16 ones: at least 40 bytes each.
+  const std::int32_t years = TrajectoryCsvWriter::kHeldRowsLimit / 40;
+  for (std::int32_t year = 1; year <= years; ++year) writer.YearEnded(1, year, m);
+  writer.PressStopped(0, 1'000'000);
+  writer.PressStarted(2, 3, 5);
+  writer.TrialStarted(1, m);
+  writer.YearEnded(1, 1, m);
+  writer.TrialEnded(1, 1, TrialEnd::AllYearsDone);
+  writer.TrialStarted(2, m);
+  writer.YearEnded(2, 1, m);
+  writer.PressStopped(1, 5);
+  writer.Finish();
+  const std::map<std::pair<long long, long long>, long long> expected = {{{1, 1}, years},
+                                                                         {{2, 1}, 1}};
+  EXPECT_EQ(LastYears(ReadBytes(path)), expected);
 }
 
 // Totals past 32 bits are written exactly.
