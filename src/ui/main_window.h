@@ -25,15 +25,12 @@
 #include "ui/file_dialogs.h"
 
 class QKeySequence;
-class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
 
 namespace lumaq {
 
-class Bevel;
 class TAboutForm;
 class ValGrid;
 
@@ -79,55 +76,6 @@ class TMf : public QWidget, public WindowSurface {
   // The widget that shows the control.
   QWidget* ControlWidget(Control control) const;
 
-  // The controls, by their names.
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLabel* Label6;
-  QLineEdit* OldPopBox;
-  QPushButton* StartBtn;
-  QPushButton* CloseBtn;
-  QLineEdit* Runsbox;
-  QLabel* Label9;
-  QLabel* Label10;
-  Bevel* Bevel1;
-  QLineEdit* NewPopBox;
-  QLabel* Label11;
-  QLineEdit* YearGrowthBox;
-  QLineEdit* OverallGrowthBox;
-  QLabel* Label12;
-  QLabel* Label16;
-  QLabel* Label19;
-  QLabel* Label21;
-  QLineEdit* MeanAnnGrowthBox;
-  QLineEdit* NofTrialsBox;
-  QPushButton* LoadBtn;
-  QPushButton* SaveBtn;
-  lumaq::ValGrid* ValGrid;
-  QLabel* Label1;
-  QLineEdit* ExtinctionsBox;
-  QLabel* ExtinctLbl;
-  QLabel* BCfracLabel;
-  QLabel* Label8;
-  Bevel* Bevel2;
-  QPushButton* BitBtn1;
-  QLabel* ByLbl1;
-  QLabel* ByLbl2;
-  QLabel* Bylbl3;
-  QLabel* Label7;
-  QLabel* Label13;
-  QPushButton* InfoBtn;
-  QLineEdit* Varbox;
-  QLabel* Label14;
-  QLabel* Label15;
-  QProgressBar* ProgressBar1;
-  QLabel* TrialsRunLbl;
-
-  // The area that holds the controls: 632 x 384, scrolled when the window is smaller.
-  QWidget* Client;
-  QScrollArea* ClientScroll;
-
   // Handlers; each may fail, and the wiring runs each inside the catch-all.
   void FormCreate();
   void ValGridExit();
@@ -148,11 +96,20 @@ class TMf : public QWidget, public WindowSurface {
  private:
   void BuildControls();
   void WireEvents();
-  // F5, Ctrl+O, Ctrl+S, F1: the button's key, also named in its tip.
+  // F5, Ctrl+O, Ctrl+S, F1: the keys that press the button.
   void AddShortcut(QPushButton* button, const QKeySequence& keys);
   void PressByKey(QPushButton* button);
+  // The button of the client area with that name.
+  QPushButton* Button(const char* name) const;
 
   ModelState state_;
+  // The area that holds the controls at their stored places, scrolled when the window is
+  // smaller; the controls are reached by their names.
+  QScrollArea* client_scroll_ = nullptr;
+  QWidget* client_ = nullptr;
+  lumaq::ValGrid* grid_ = nullptr;
+  QPushButton* picture_button_ = nullptr;
+  QProgressBar* progress_bar_ = nullptr;
   // The widget of each Control, by the enum's order.
   std::array<QWidget*, kControls.size()> control_widgets_{};
   std::int32_t start_tag_ = 0;

@@ -29,6 +29,7 @@
 #include "ui/notes_window.h"
 #include "ui/picture.h"
 #include "ui/val_grid.h"
+#include "window_child.h"
 
 namespace lumaq {
 
@@ -93,19 +94,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(mf.Cell(0, 0), std::string());
     for (int r = 1; r <= 3; ++r) QCOMPARE(mf.Cell(0, r), std::string("   %"));
     QCOMPARE(mf.Cell(0, 4), std::string(" 1"));
-    for (QLineEdit* box : {mf.NewPopBox, mf.YearGrowthBox, mf.OverallGrowthBox, mf.MeanAnnGrowthBox,
-                           mf.Varbox, mf.ExtinctionsBox})
+    for (QLineEdit* box :
+         {Box(mf, "NewPopBox"), Box(mf, "YearGrowthBox"), Box(mf, "OverallGrowthBox"),
+          Box(mf, "MeanAnnGrowthBox"), Box(mf, "Varbox"), Box(mf, "ExtinctionsBox")})
       QCOMPARE(box->text(), QString("##"));
-    QCOMPARE(mf.OldPopBox->text(), QString("0"));
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("No trials run."));
-    QCOMPARE(mf.BCfracLabel->text(), QString("Added mortality as % of total mortality ="));
-    QCOMPARE(mf.Runsbox->text(), QString("1"));
-    QCOMPARE(mf.NofTrialsBox->text(), QString("1"));
-    QCOMPARE(mf.StartBtn->text(), QString("Run"));
+    QCOMPARE(Box(mf, "OldPopBox")->text(), QString("0"));
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("No trials run."));
+    QCOMPARE(Label(mf, "BCfracLabel")->text(),
+             QString("Added mortality as % of total mortality ="));
+    QCOMPARE(Box(mf, "Runsbox")->text(), QString("1"));
+    QCOMPARE(Box(mf, "NofTrialsBox")->text(), QString("1"));
+    QCOMPARE(Button(mf, "StartBtn")->text(), QString("Run"));
     QCOMPARE(mf.StartTag(), 0);
-    QCOMPARE(mf.ProgressBar1->minimum(), 0);
-    QCOMPARE(mf.ProgressBar1->maximum(), 100);
-    QCOMPARE(mf.ProgressBar1->value(), 0);
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->minimum(), 0);
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->maximum(), 100);
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->value(), 0);
     QCOMPARE(mf.DialogFileName(FileDialog::OpenLumaqFileDialog), std::string());
     QCOMPARE(mf.DialogFileName(FileDialog::SaveLumaqFileDialog), std::string("*.lmq"));
     QCOMPARE(mf.State().Year, 1);
@@ -115,15 +118,16 @@ class MainWindowTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
     for (QWidget* hidden :
-         {static_cast<QWidget*>(mf.ByLbl1), static_cast<QWidget*>(mf.ByLbl2),
-          static_cast<QWidget*>(mf.Bylbl3), static_cast<QWidget*>(mf.ProgressBar1)})
+         {static_cast<QWidget*>(Label(mf, "ByLbl1")), static_cast<QWidget*>(Label(mf, "ByLbl2")),
+          static_cast<QWidget*>(Label(mf, "Bylbl3")),
+          static_cast<QWidget*>(Child<QProgressBar>(mf, "ProgressBar1"))})
       QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
-    QVERIFY(mf.ValGrid->hasFocus());
-    QCOMPARE(mf.ValGrid->CurrentColumn(), 1);
-    QCOMPARE(mf.ValGrid->CurrentRow(), 1);
-    QVERIFY(!mf.ValGrid->EditorOpen());
+    QVERIFY(Grid(mf)->hasFocus());
+    QCOMPARE(Grid(mf)->CurrentColumn(), 1);
+    QCOMPARE(Grid(mf)->CurrentRow(), 1);
+    QVERIFY(!Grid(mf)->EditorOpen());
     // Centred on the screen, the client area as stored.
-    QCOMPARE(mf.Client->size(), QSize(632, 384));
+    QCOMPARE(Child<QWidget>(mf, "Client")->size(), QSize(632, 384));
     QCOMPARE(mf.size(), QSize(632, 384));
     const QRect screen = mf.screen()->geometry();
     QCOMPARE(mf.frameGeometry().left(),
@@ -201,9 +205,9 @@ class MainWindowTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, points);
     TMf mf;
-    auto* widget = mf.Client->findChild<QWidget*>(name);
+    auto* widget = Child<QWidget>(mf, "Client")->findChild<QWidget*>(name);
     QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), mf.Client);
+    QCOMPARE(widget->parentWidget(), Child<QWidget>(mf, "Client"));
     QCOMPARE(widget->pos(), geometry.topLeft());
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       // Labels size themselves to their texts, never smaller than the stored size.
@@ -224,27 +228,28 @@ class MainWindowTest : public QObject {
   void FontsAndKinds() {
     TMf mf;
     QCOMPARE(mf.font().pointSize(), 8);
-    QVERIFY(mf.Label1->font().bold());
-    QVERIFY(mf.Label16->font().bold());
-    QVERIFY(!mf.Label2->font().bold());
-    QCOMPARE(mf.ByLbl1->font().styleHint(), QFont::Serif);
-    QCOMPARE(mf.Label2->font().styleHint(), QFont::SansSerif);
-    QCOMPARE(mf.StartBtn->palette().color(QPalette::ButtonText), QColor(Qt::black));
-    for (QLineEdit* out : {mf.OldPopBox, mf.NewPopBox, mf.YearGrowthBox, mf.OverallGrowthBox,
-                           mf.MeanAnnGrowthBox, mf.Varbox, mf.ExtinctionsBox}) {
+    QVERIFY(Label(mf, "Label1")->font().bold());
+    QVERIFY(Label(mf, "Label16")->font().bold());
+    QVERIFY(!Label(mf, "Label2")->font().bold());
+    QCOMPARE(Label(mf, "ByLbl1")->font().styleHint(), QFont::Serif);
+    QCOMPARE(Label(mf, "Label2")->font().styleHint(), QFont::SansSerif);
+    QCOMPARE(Button(mf, "StartBtn")->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    for (QLineEdit* out : {Box(mf, "OldPopBox"), Box(mf, "NewPopBox"), Box(mf, "YearGrowthBox"),
+                           Box(mf, "OverallGrowthBox"), Box(mf, "MeanAnnGrowthBox"),
+                           Box(mf, "Varbox"), Box(mf, "ExtinctionsBox")}) {
       QVERIFY(out->isReadOnly());
       QCOMPARE(out->focusPolicy(), Qt::ClickFocus);  // clicked into, but no tab stop
     }
-    for (QLineEdit* in : {mf.Runsbox, mf.NofTrialsBox}) {
+    for (QLineEdit* in : {Box(mf, "Runsbox"), Box(mf, "NofTrialsBox")}) {
       QVERIFY(!in->isReadOnly());
       QCOMPARE(in->focusPolicy(), Qt::StrongFocus);
     }
-    QCOMPARE(mf.Bevel2->shape(), Bevel::Shape::Etched);
-    QCOMPARE(mf.Bevel1->shape(), Bevel::Shape::Sunken);
-    QCOMPARE(mf.BitBtn1->iconSize(), QSize(86, 40));
-    QVERIFY(!mf.BitBtn1->icon().isNull());
+    QCOMPARE(Child<Bevel>(mf, "Bevel2")->shape(), Bevel::Shape::Etched);
+    QCOMPARE(Child<Bevel>(mf, "Bevel1")->shape(), Bevel::Shape::Sunken);
+    QCOMPARE(Button(mf, "BitBtn1")->iconSize(), QSize(86, 40));
+    QVERIFY(!Button(mf, "BitBtn1")->icon().isNull());
     QVERIFY(!mf.windowIcon().isNull());
-    QVERIFY(!mf.Bylbl3->text().isEmpty());
+    QVERIFY(!Label(mf, "Bylbl3")->text().isEmpty());
   }
 
   void TipsOnlyOnTheirControls() {
@@ -293,7 +298,7 @@ class MainWindowTest : public QObject {
     TMf mf;
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    mf.Runsbox->setFocus(Qt::MouseFocusReason);
+    Box(mf, "Runsbox")->setFocus(Qt::MouseFocusReason);
     const QStringList order = {"NofTrialsBox", "StartBtn", "LoadBtn", "SaveBtn",
                                "CloseBtn",     "BitBtn1",  "InfoBtn", "ValGrid"};
     for (const QString& next : order) {
@@ -306,19 +311,19 @@ class MainWindowTest : public QObject {
     TMf mf;
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    mf.InfoBtn->setFocus(Qt::MouseFocusReason);
-    mf.Runsbox->setText("25");
-    QTest::keyClick(mf.InfoBtn, Qt::Key_Backtab);
+    Button(mf, "InfoBtn")->setFocus(Qt::MouseFocusReason);
+    Box(mf, "Runsbox")->setText("25");
+    QTest::keyClick(Button(mf, "InfoBtn"), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), mf.NofTrialsBox);
-    QTest::keyClick(mf.NofTrialsBox, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), mf.Runsbox);
-    QCOMPARE(mf.Runsbox->selectedText(), QString("25"));
-    QTest::keyClicks(mf.Runsbox, "7");
+    QCOMPARE(QApplication::focusWidget(), Box(mf, "NofTrialsBox"));
+    QTest::keyClick(Box(mf, "NofTrialsBox"), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Box(mf, "Runsbox"));
+    QCOMPARE(Box(mf, "Runsbox")->selectedText(), QString("25"));
+    QTest::keyClicks(Box(mf, "Runsbox"), "7");
     QCOMPARE(mf.Text(Control::Runsbox), std::string("7"));
   }
 
@@ -327,53 +332,55 @@ class MainWindowTest : public QObject {
     TMf mf;
     const QString digits = QString("1") + QString(40000, u'0');
     for (QLineEdit* box :
-         {mf.Runsbox, mf.NofTrialsBox, mf.OldPopBox, mf.NewPopBox, mf.YearGrowthBox,
-          mf.OverallGrowthBox, mf.MeanAnnGrowthBox, mf.Varbox, mf.ExtinctionsBox}) {
+         {Box(mf, "Runsbox"), Box(mf, "NofTrialsBox"), Box(mf, "OldPopBox"), Box(mf, "NewPopBox"),
+          Box(mf, "YearGrowthBox"), Box(mf, "OverallGrowthBox"), Box(mf, "MeanAnnGrowthBox"),
+          Box(mf, "Varbox"), Box(mf, "ExtinctionsBox")}) {
       box->setText(digits);
       QCOMPARE(box->text().size(), digits.size());
     }
     // Typing goes on past the 32767 characters where a box would stop by default.
-    mf.Runsbox->setText(digits.left(32767));
-    mf.Runsbox->end(false);
-    QTest::keyClicks(mf.Runsbox, "55");
-    QCOMPARE(mf.Runsbox->text().size(), qsizetype{32769});
+    Box(mf, "Runsbox")->setText(digits.left(32767));
+    Box(mf, "Runsbox")->end(false);
+    QTest::keyClicks(Box(mf, "Runsbox"), "55");
+    QCOMPARE(Box(mf, "Runsbox")->text().size(), qsizetype{32769});
   }
 
   void ScrollBarsWhenSmallerThanTheControls() {
     TMf mf;
     mf.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mf));
-    QCOMPARE(mf.ClientScroll->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(mf.ClientScroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(Child<QScrollArea>(mf, "ClientScroll")->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(Child<QScrollArea>(mf, "ClientScroll")->verticalScrollBar()->maximum(), 0);
     mf.resize(300, 200);
-    QTRY_VERIFY(mf.ClientScroll->horizontalScrollBar()->isVisible());
-    QTRY_VERIFY(mf.ClientScroll->verticalScrollBar()->isVisible());
-    QVERIFY(mf.ClientScroll->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(mf.Client->size(), QSize(632, 384));
-    QCOMPARE(mf.CloseBtn->geometry(), QRect(528, 192, 73, 25));
+    QTRY_VERIFY(Child<QScrollArea>(mf, "ClientScroll")->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(Child<QScrollArea>(mf, "ClientScroll")->verticalScrollBar()->isVisible());
+    QVERIFY(Child<QScrollArea>(mf, "ClientScroll")->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(Child<QWidget>(mf, "Client")->size(), QSize(632, 384));
+    QCOMPARE(Button(mf, "CloseBtn")->geometry(), QRect(528, 192, 73, 25));
     // Every control stays reachable.
-    mf.ClientScroll->ensureWidgetVisible(mf.ExtinctionsBox);
-    const QRect shown(mf.ExtinctionsBox->mapTo(mf.ClientScroll->viewport(), QPoint(0, 0)),
-                      mf.ExtinctionsBox->size());
-    QVERIFY(mf.ClientScroll->viewport()->rect().contains(shown));
+    Child<QScrollArea>(mf, "ClientScroll")->ensureWidgetVisible(Box(mf, "ExtinctionsBox"));
+    const QRect shown(Box(mf, "ExtinctionsBox")
+                          ->mapTo(Child<QScrollArea>(mf, "ClientScroll")->viewport(), QPoint(0, 0)),
+                      Box(mf, "ExtinctionsBox")->size());
+    QVERIFY(Child<QScrollArea>(mf, "ClientScroll")->viewport()->rect().contains(shown));
   }
 
   void SurfaceTexts() {
     TMf mf;
     mf.SetText(Control::OldPopBox, "123");
-    QCOMPARE(mf.OldPopBox->text(), QString("123"));
+    QCOMPARE(Box(mf, "OldPopBox")->text(), QString("123"));
     mf.SetText(Control::TrialsRunLbl, "1 trials of 5 years run.");
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 5 years run."));
-    QVERIFY(mf.TrialsRunLbl->width() >= mf.TrialsRunLbl->sizeHint().width());
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("1 trials of 5 years run."));
+    QVERIFY(Label(mf, "TrialsRunLbl")->width() >= Label(mf, "TrialsRunLbl")->sizeHint().width());
     mf.SetText(Control::StartBtn, "RUNNING");
-    QCOMPARE(mf.StartBtn->text(), QString("RUNNING"));
+    QCOMPARE(Button(mf, "StartBtn")->text(), QString("RUNNING"));
     QCOMPARE(mf.Text(Control::StartBtn), std::string("RUNNING"));
-    mf.Runsbox->setText("12 ");
+    Box(mf, "Runsbox")->setText("12 ");
     QCOMPARE(mf.Text(Control::Runsbox), std::string("12 "));
     mf.SetTitle("Selkarn population growth (/tmp/a b.lmq)");
     QCOMPARE(mf.windowTitle(), QString("Selkarn population growth (/tmp/a b.lmq)"));
     mf.SetCell(3, 2, "12.5 ");
-    QCOMPARE(mf.ValGrid->Cell(3, 2), std::string("12.5 "));
+    QCOMPARE(Grid(mf)->Cell(3, 2), std::string("12.5 "));
     mf.SetStartTag(1);
     QCOMPARE(mf.StartTag(), 1);
   }
@@ -381,11 +388,11 @@ class MainWindowTest : public QObject {
   void SettingTheSameTextKeepsTheSelection() {
     TMf mf;
     mf.SetText(Control::Varbox, "4.5");
-    mf.Varbox->selectAll();
+    Box(mf, "Varbox")->selectAll();
     mf.SetText(Control::Varbox, "4.5");
-    QCOMPARE(mf.Varbox->selectedText(), QString("4.5"));
+    QCOMPARE(Box(mf, "Varbox")->selectedText(), QString("4.5"));
     mf.SetText(Control::Varbox, "4.6");
-    QCOMPARE(mf.Varbox->selectedText(), QString());
+    QCOMPARE(Box(mf, "Varbox")->selectedText(), QString());
   }
 
   void SurfaceVisibility() {
@@ -393,11 +400,11 @@ class MainWindowTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mf));
     mf.SetVisible(Control::ProgressBar1, true);
-    QVERIFY(mf.ProgressBar1->isVisible());
+    QVERIFY(Child<QProgressBar>(mf, "ProgressBar1")->isVisible());
     mf.SetVisible(Control::ProgressBar1, false);
-    QVERIFY(!mf.ProgressBar1->isVisible());
+    QVERIFY(!Child<QProgressBar>(mf, "ProgressBar1")->isVisible());
     mf.SetVisible(Control::Bylbl3, true);
-    QVERIFY(mf.Bylbl3->isVisible());
+    QVERIFY(Label(mf, "Bylbl3")->isVisible());
   }
 
   void ProgressBarRange() {
@@ -408,20 +415,21 @@ class MainWindowTest : public QObject {
     } catch (const EPropertyError& failure) {
       QCOMPARE(QString(failure.what()), QString("TProgressBar property out of range"));
     }
-    QCOMPARE(mf.ProgressBar1->maximum(), 100);  // refused: unchanged
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->maximum(), 100);  // refused: unchanged
     mf.SetProgressMaximum(0);
-    QCOMPARE(mf.ProgressBar1->minimum(), 0);
-    QVERIFY(mf.ProgressBar1->maximum() > 0);  // an empty bar, not a busy indicator
-    QCOMPARE(mf.ProgressBar1->value(), 0);
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->minimum(), 0);
+    QVERIFY(Child<QProgressBar>(mf, "ProgressBar1")->maximum() >
+            0);  // an empty bar, not a busy indicator
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->value(), 0);
     mf.SetProgressMaximum(2147483647);
-    QCOMPARE(mf.ProgressBar1->maximum(), 2147483647);
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->maximum(), 2147483647);
     mf.SetProgressPosition(70000);
-    QCOMPARE(mf.ProgressBar1->value(), 70000);
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->value(), 70000);
     // The previous position stays against a smaller maximum, shown full.
     mf.SetProgressMaximum(5);
-    QCOMPARE(mf.ProgressBar1->value(), 5);
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->value(), 5);
     mf.SetProgressPosition(3);
-    QCOMPARE(mf.ProgressBar1->value(), 3);
+    QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->value(), 3);
   }
 
   // The run keeps the event loop waiting, so these must paint at once.
@@ -430,8 +438,8 @@ class MainWindowTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mf));
     QTest::qWait(50);
-    PaintSpy button(mf.StartBtn), bar(mf.ProgressBar1), extinctions(mf.ExtinctionsBox),
-        old_pop(mf.OldPopBox);
+    PaintSpy button(Button(mf, "StartBtn")), bar(Child<QProgressBar>(mf, "ProgressBar1")),
+        extinctions(Box(mf, "ExtinctionsBox")), old_pop(Box(mf, "OldPopBox"));
     mf.SetText(Control::StartBtn, "RUNNING");
     QCOMPARE(button.texts, QStringList{"RUNNING"});
     mf.SetProgressMaximum(4);
@@ -458,16 +466,16 @@ class MainWindowTest : public QObject {
     TMf mf;
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    QTest::mousePress(mf.BitBtn1, button);
-    QVERIFY(mf.ByLbl1->isVisible());
-    QVERIFY(mf.ByLbl2->isVisible());
-    QVERIFY(mf.Bylbl3->isVisible());
-    QCOMPARE(mf.ByLbl1->text(), QString("Lumaq"));
-    QCOMPARE(mf.ByLbl2->text(), QString("for Win 95 by"));
-    QTest::mouseRelease(mf.BitBtn1, button);
-    QVERIFY(!mf.ByLbl1->isVisible());
-    QVERIFY(!mf.ByLbl2->isVisible());
-    QVERIFY(!mf.Bylbl3->isVisible());
+    QTest::mousePress(Button(mf, "BitBtn1"), button);
+    QVERIFY(Label(mf, "ByLbl1")->isVisible());
+    QVERIFY(Label(mf, "ByLbl2")->isVisible());
+    QVERIFY(Label(mf, "Bylbl3")->isVisible());
+    QCOMPARE(Label(mf, "ByLbl1")->text(), QString("Lumaq"));
+    QCOMPARE(Label(mf, "ByLbl2")->text(), QString("for Win 95 by"));
+    QTest::mouseRelease(Button(mf, "BitBtn1"), button);
+    QVERIFY(!Label(mf, "ByLbl1")->isVisible());
+    QVERIFY(!Label(mf, "ByLbl2")->isVisible());
+    QVERIFY(!Label(mf, "Bylbl3")->isVisible());
   }
 
   void CreditsReleaseAwayFromThePictureButton_data() {
@@ -485,32 +493,32 @@ class MainWindowTest : public QObject {
     TMf mf;
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    QTest::mousePress(mf.BitBtn1, button);
-    QVERIFY(mf.ByLbl1->isVisible());
+    QTest::mousePress(Button(mf, "BitBtn1"), button);
+    QVERIFY(Label(mf, "ByLbl1")->isVisible());
     // Released 40 pixels right of the button, still delivered to it as its press grabbed it.
-    const QPoint away(mf.BitBtn1->width() + 40, mf.BitBtn1->height() / 2);
-    QMouseEvent release(QEvent::MouseButtonRelease, away, mf.BitBtn1->mapToGlobal(away), button,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(mf.BitBtn1, &release);
-    QCOMPARE(!mf.ByLbl1->isVisible(), hidden);
-    QCOMPARE(!mf.ByLbl2->isVisible(), hidden);
-    QCOMPARE(!mf.Bylbl3->isVisible(), hidden);
+    const QPoint away(Button(mf, "BitBtn1")->width() + 40, Button(mf, "BitBtn1")->height() / 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, away, Button(mf, "BitBtn1")->mapToGlobal(away),
+                        button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Button(mf, "BitBtn1"), &release);
+    QCOMPARE(!Label(mf, "ByLbl1")->isVisible(), hidden);
+    QCOMPARE(!Label(mf, "ByLbl2")->isVisible(), hidden);
+    QCOMPARE(!Label(mf, "Bylbl3")->isVisible(), hidden);
     // Over the button the release of any button hides them.
-    QTest::mousePress(mf.BitBtn1, button);
-    QTest::mouseRelease(mf.BitBtn1, button);
-    QVERIFY(!mf.ByLbl1->isVisible());
+    QTest::mousePress(Button(mf, "BitBtn1"), button);
+    QTest::mouseRelease(Button(mf, "BitBtn1"), button);
+    QVERIFY(!Label(mf, "ByLbl1")->isVisible());
   }
 
   void SpaceOnThePictureButtonShowsNothing() {
     TMf mf;
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    mf.BitBtn1->setFocus(Qt::TabFocusReason);
-    QTest::keyPress(mf.BitBtn1, Qt::Key_Space);
-    QVERIFY(!mf.ByLbl1->isVisible());
-    QTest::keyRelease(mf.BitBtn1, Qt::Key_Space);
-    QTest::keyClick(mf.BitBtn1, Qt::Key_Return);
-    QVERIFY(!mf.ByLbl1->isVisible());
+    Button(mf, "BitBtn1")->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(Button(mf, "BitBtn1"), Qt::Key_Space);
+    QVERIFY(!Label(mf, "ByLbl1")->isVisible());
+    QTest::keyRelease(Button(mf, "BitBtn1"), Qt::Key_Space);
+    QTest::keyClick(Button(mf, "BitBtn1"), Qt::Key_Return);
+    QVERIFY(!Label(mf, "ByLbl1")->isVisible());
   }
 
   // The window starts as the in-memory surface of lumaq-batch does once that has been through
@@ -607,11 +615,11 @@ class MainWindowTest : public QObject {
     mf.SetNotesWindow(&notes);
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    mf.InfoBtn->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(mf.InfoBtn, Qt::Key_Return);
+    Button(mf, "InfoBtn")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button(mf, "InfoBtn"), Qt::Key_Return);
     QVERIFY(notes.isVisible());
     notes.hide();
-    QTest::keyClick(mf.InfoBtn, Qt::Key_Space);
+    QTest::keyClick(Button(mf, "InfoBtn"), Qt::Key_Space);
     QVERIFY(notes.isVisible());
   }
 
@@ -637,13 +645,13 @@ class MainWindowTest : public QObject {
     TMf mf;
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    QVERIFY(mf.ValGrid->hasFocus());
-    QTest::mouseClick(mf.LoadBtn, Qt::RightButton);
-    QVERIFY(mf.ValGrid->hasFocus());
-    QCOMPARE(mf.LoadBtn->focusPolicy(), Qt::StrongFocus);
-    QTest::mousePress(mf.BitBtn1, Qt::LeftButton);
-    QVERIFY(mf.BitBtn1->hasFocus());
-    QTest::mouseRelease(mf.BitBtn1, Qt::LeftButton);
+    QVERIFY(Grid(mf)->hasFocus());
+    QTest::mouseClick(Button(mf, "LoadBtn"), Qt::RightButton);
+    QVERIFY(Grid(mf)->hasFocus());
+    QCOMPARE(Button(mf, "LoadBtn")->focusPolicy(), Qt::StrongFocus);
+    QTest::mousePress(Button(mf, "BitBtn1"), Qt::LeftButton);
+    QVERIFY(Button(mf, "BitBtn1")->hasFocus());
+    QTest::mouseRelease(Button(mf, "BitBtn1"), Qt::LeftButton);
   }
 
   // A right or middle press on an input or output box leaves the focus in the table: no exit
@@ -666,13 +674,13 @@ class MainWindowTest : public QObject {
     QVERIFY(target);
     const QString marked = "Selkarn population growth (/tmp/x.lmq)";
     mf.SetTitle(marked.toStdString());
-    QVERIFY(mf.ValGrid->hasFocus());
+    QVERIFY(Grid(mf)->hasFocus());
     QTest::mousePress(target, button);
     QTest::mouseRelease(target, button);
     // A context menu the press may have opened is closed again.
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     QTest::qWait(10);
-    QVERIFY(mf.ValGrid->hasFocus());
+    QVERIFY(Grid(mf)->hasFocus());
     QCOMPARE(mf.windowTitle(), marked);
     // The policy the press set aside for a moment is back.
     QCOMPARE(target->focusPolicy(), target->isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
@@ -688,7 +696,7 @@ class MainWindowTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
     QVERIFY(!notes.isVisible());
-    QTest::mouseClick(mf.InfoBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "InfoBtn"), Qt::LeftButton);
     QVERIFY(notes.isVisible());
     QVERIFY(QTest::qWaitForWindowActive(&notes));
     notes.move(notes.pos() + QPoint(17, 9));
@@ -696,7 +704,7 @@ class MainWindowTest : public QObject {
     // The main window in front again; the second press leaves the notes where they are, behind.
     mf.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    QTest::mouseClick(mf.InfoBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "InfoBtn"), Qt::LeftButton);
     QTest::qWait(50);
     QVERIFY(notes.isVisible());
     QCOMPARE(notes.pos(), where);
@@ -746,13 +754,13 @@ class MainWindowTest : public QObject {
     mf.State().Year = 4;
     mf.SetCell(1, 4, "7");
     mf.SetCell(2, 1, "1E40");  // overflows single precision
-    emit mf.ValGrid->Click();
+    emit Grid(mf)->Click();
     QCOMPARE(boxes_, QStringList{"Floating point overflow."});
     QCOMPARE(mf.State().Year, 1);
     QCOMPARE(mf.Cell(0, 4), std::string(" 1"));
-    QCOMPARE(mf.NewPopBox->text(), QString("##"));
+    QCOMPARE(Box(mf, "NewPopBox")->text(), QString("##"));
     QCOMPARE(mf.State().Pop[0], 7);
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 3 years run."));
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("1 trials of 3 years run."));
     QCOMPARE(mf.windowTitle(), QString("Selkarn population growth (/tmp/x.lmq)"));
   }
 
@@ -760,12 +768,12 @@ class MainWindowTest : public QObject {
     TMf mf;
     mf.SetTitle("Selkarn population growth (/tmp/x.lmq)");
     mf.SetCell(3, 4, "40");
-    emit mf.ValGrid->Click();
+    emit Grid(mf)->Click();
     QCOMPARE(mf.State().StartTotal, 40);
-    QCOMPARE(mf.OldPopBox->text(), QString("40"));
+    QCOMPARE(Box(mf, "OldPopBox")->text(), QString("40"));
     QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
     mf.SetCell(4, 4, "2");
-    emit mf.ValGrid->Exit();
+    emit Grid(mf)->Exit();
     QCOMPARE(mf.State().StartTotal, 42);
     QVERIFY(boxes_.isEmpty());
   }
@@ -780,11 +788,11 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&mf));
     mf.SetCell(2, 4, "30");  // written from code: no reset yet
     QCOMPARE(mf.State().StartTotal, 0);
-    for (int i = 0; i < 3; ++i) QTest::keyClick(mf.ValGrid, Qt::Key_Down);
-    QCOMPARE(mf.ValGrid->CurrentRow(), 4);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(Grid(mf), Qt::Key_Down);
+    QCOMPARE(Grid(mf)->CurrentRow(), 4);
     QCOMPARE(mf.State().StartTotal, 30);  // each move resets
-    QTest::keyClicks(mf.ValGrid->focusWidget(), "5");
-    QVERIFY(mf.ValGrid->EditorOpen());
+    QTest::keyClicks(Grid(mf)->focusWidget(), "5");
+    QVERIFY(Grid(mf)->EditorOpen());
     int total_when_shown = -1;
     class ShowSpy : public QObject {
      public:
@@ -798,10 +806,10 @@ class MainWindowTest : public QObject {
     } spy(&mf, &total_when_shown);
     notes.installEventFilter(&spy);
     mf.SetTitle("Selkarn population growth (/tmp/x.lmq)");
-    QTest::mouseClick(mf.InfoBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "InfoBtn"), Qt::LeftButton);
     QCOMPARE(mf.Cell(1, 4), std::string("5"));
     QCOMPARE(total_when_shown, 35);
-    QCOMPARE(mf.OldPopBox->text(), QString("35"));
+    QCOMPARE(Box(mf, "OldPopBox")->text(), QString("35"));
     QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
     QVERIFY(notes.isVisible());
     QVERIFY(boxes_.isEmpty());
@@ -814,12 +822,12 @@ class MainWindowTest : public QObject {
     mf.SetClock([] { return 12345u; });
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    for (int i = 0; i < 3; ++i) QTest::keyClick(mf.ValGrid, Qt::Key_Down);
-    QTest::keyClicks(mf.ValGrid->focusWidget(), "5");
-    QVERIFY(mf.ValGrid->EditorOpen());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(Grid(mf), Qt::Key_Down);
+    QTest::keyClicks(Grid(mf)->focusWidget(), "5");
+    QVERIFY(Grid(mf)->EditorOpen());
     QCOMPARE(mf.State().StartTotal, 0);
-    PaintSpy caption(mf.StartBtn);
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    PaintSpy caption(Button(mf, "StartBtn"));
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QCOMPARE(mf.State().StartTotal, 5);  // the reset of the exit event read the typed 5
     // Every risk is 0 but the oldest class's: the 5 calves of class 0 all live and move up.
@@ -827,16 +835,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(mf.Cell(2, 4), std::string("5"));
     QCOMPARE(mf.Cell(0, 4), std::string(" 2"));
     QCOMPARE(mf.State().Year, 2);
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 1 years run."));
-    QCOMPARE(mf.StartBtn->text(), QString("Run"));
-    QVERIFY(!mf.ProgressBar1->isVisible());
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("1 trials of 1 years run."));
+    QCOMPARE(Button(mf, "StartBtn")->text(), QString("Run"));
+    QVERIFY(!Child<QProgressBar>(mf, "ProgressBar1")->isVisible());
     // The caption was painted as "RUNNING" while the run held the event loop.
     QVERIFY(caption.texts.contains("RUNNING"));
     // A second press steps on from year 2 without a reset: the button has the focus now.
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QCOMPARE(mf.Cell(3, 4), std::string("5"));
     QCOMPARE(mf.Cell(0, 4), std::string(" 3"));
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 2 years run."));
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("1 trials of 2 years run."));
   }
 
   // The user types a birth chance too large to use and presses Run: the exit of the table
@@ -847,25 +855,25 @@ class MainWindowTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
     mf.SetCell(4, 4, "9");
-    for (int i = 0; i < 2; ++i) QTest::keyClick(mf.ValGrid, Qt::Key_Down);
-    QTest::keyClicks(mf.ValGrid->focusWidget(), "1e6000");
-    QSignalSpy pressed(mf.StartBtn, &QPushButton::pressed);
-    QSignalSpy clicked(mf.StartBtn, &QPushButton::clicked);
-    QTest::mousePress(mf.StartBtn, Qt::LeftButton);
+    for (int i = 0; i < 2; ++i) QTest::keyClick(Grid(mf), Qt::Key_Down);
+    QTest::keyClicks(Grid(mf)->focusWidget(), "1e6000");
+    QSignalSpy pressed(Button(mf, "StartBtn"), &QPushButton::pressed);
+    QSignalSpy clicked(Button(mf, "StartBtn"), &QPushButton::clicked);
+    QTest::mousePress(Button(mf, "StartBtn"), Qt::LeftButton);
     QCOMPARE(boxes_, QStringList{"Invalid floating point operation."});
     QCOMPARE(mf.Cell(1, 3), std::string("1e6000"));  // stored before the failing reset
-    QVERIFY(!mf.StartBtn->isDown());
+    QVERIFY(!Button(mf, "StartBtn")->isDown());
     QCOMPARE(pressed.count(), 0);
-    QTest::mouseRelease(mf.StartBtn, Qt::LeftButton);
+    QTest::mouseRelease(Button(mf, "StartBtn"), Qt::LeftButton);
     QCOMPARE(clicked.count(), 0);
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("No trials run."));
-    QCOMPARE(mf.StartBtn->text(), QString("Run"));
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("No trials run."));
+    QCOMPARE(Button(mf, "StartBtn")->text(), QString("Run"));
     // The focus went to Run; the next click on it runs, from the model as the failure left it.
-    QVERIFY(mf.StartBtn->hasFocus());
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QVERIFY(Button(mf, "StartBtn")->hasFocus());
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of 1 years run."));
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("1 trials of 1 years run."));
   }
 
   void ProgressBarPaintedDuringARunOfSeveralTrials() {
@@ -873,25 +881,25 @@ class MainWindowTest : public QObject {
     mf.SetClock([] { return 7u; });
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    mf.NofTrialsBox->setText("3");
-    mf.Runsbox->setText("2");
-    PaintSpy bar(mf.ProgressBar1);
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    Box(mf, "NofTrialsBox")->setText("3");
+    Box(mf, "Runsbox")->setText("2");
+    PaintSpy bar(Child<QProgressBar>(mf, "ProgressBar1"));
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     for (const char* position : {"1", "2", "3"}) QVERIFY2(bar.texts.contains(position), position);
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("3 trials of up to 2 years run."));
-    QVERIFY(!mf.ProgressBar1->isVisible());
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("3 trials of up to 2 years run."));
+    QVERIFY(!Child<QProgressBar>(mf, "ProgressBar1")->isVisible());
   }
 
   void NegativeTrialsShowTheProgressBarFailure() {
     TMf mf;
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
-    mf.NofTrialsBox->setText("-1");
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    Box(mf, "NofTrialsBox")->setText("-1");
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QCOMPARE(boxes_, QStringList{"TProgressBar property out of range."});
     QCOMPARE(mf.State().Trials, -1);
-    QVERIFY(!mf.ProgressBar1->isVisible());
+    QVERIFY(!Child<QProgressBar>(mf, "ProgressBar1")->isVisible());
   }
 
   void LoadAndSaveThroughScriptedDialogs() {
@@ -910,7 +918,7 @@ class MainWindowTest : public QObject {
       offered.append({dialog, name});
       return answers.takeFirst();
     });
-    QTest::mouseClick(mf.LoadBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "LoadBtn"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QCOMPARE(mf.Cell(16, 3), std::string("1.5"));
     QCOMPARE(mf.Cell(1, 4), std::string("3"));
@@ -920,17 +928,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(mf.windowTitle(), "Selkarn population growth (" + source + ")");
     // A cancelled load changes nothing and offers the name confirmed before.
     mf.SetCell(1, 4, "9");
-    QTest::mouseClick(mf.LoadBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "LoadBtn"), Qt::LeftButton);
     QCOMPARE(mf.Cell(1, 4), std::string("9"));
     QCOMPARE(mf.windowTitle(), "Selkarn population growth (" + source + ")");
     // Save writes the table's texts, byte for byte.
-    QTest::mouseClick(mf.SaveBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "SaveBtn"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QByteArray expected = file;
     expected.replace(48 * 5, 3, "9\r\n");
     QCOMPARE(ReadAll(target), expected);
     QCOMPARE(mf.windowTitle(), "Selkarn population growth (" + target + ")");
-    QTest::mouseClick(mf.SaveBtn, Qt::LeftButton);  // cancelled
+    QTest::mouseClick(Button(mf, "SaveBtn"), Qt::LeftButton);  // cancelled
     // Each dialog offered its own last name; the save dialog started with "*.lmq".
     QCOMPARE(offered.size(), 4);
     QCOMPARE(offered[0], qMakePair(FileDialog::OpenLumaqFileDialog, QString()));
@@ -946,7 +954,7 @@ class MainWindowTest : public QObject {
     TMf mf;
     const QString missing = dir.filePath("missing.lmq");
     mf.SetFileDialogRunner([&](FileDialog, const QString&) { return missing; });
-    QTest::mouseClick(mf.LoadBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "LoadBtn"), Qt::LeftButton);
     QCOMPARE(boxes_, QStringList{"File not found."});
     QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
     QCOMPARE(mf.Cell(1, 1), std::string("0"));
@@ -1035,7 +1043,7 @@ class MainWindowTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
     mf.InfoBtnClick();
-    QTimer::singleShot(0, [&] { QTest::mouseClick(mf.CloseBtn, Qt::LeftButton); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(Button(mf, "CloseBtn"), Qt::LeftButton); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(boxes_.isEmpty());

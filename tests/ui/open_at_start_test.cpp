@@ -10,6 +10,7 @@
 #include "qt_test_main.h"
 #include "ui/error_box.h"
 #include "ui/main_window.h"
+#include "window_child.h"
 
 namespace lumaq {
 
@@ -100,7 +101,7 @@ class OpenAtStartTest : public QObject {
     pressed.SetFileDialogRunner([&](FileDialog, const QString&) { return full_path; });
     pressed.show();
     QVERIFY(QTest::qWaitForWindowActive(&pressed));
-    QTest::mouseClick(pressed.LoadBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(pressed, "LoadBtn"), Qt::LeftButton);
     const QStringList after_press = Snapshot(pressed, boxes_);
     boxes_.clear();
 
@@ -125,11 +126,11 @@ class OpenAtStartTest : public QObject {
 
     // Run afterwards: neither window resets from the table first, both step from the file.
     for (TMf* mf : {&pressed, &started}) {
-      mf->NofTrialsBox->setText("1");
-      mf->Runsbox->setText("2");
+      Box(*mf, "NofTrialsBox")->setText("1");
+      Box(*mf, "Runsbox")->setText("2");
       mf->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(mf));
-      QTest::mouseClick(mf->StartBtn, Qt::LeftButton);
+      QTest::mouseClick(Button(*mf, "StartBtn"), Qt::LeftButton);
     }
     QCOMPARE(Snapshot(started, {}), Snapshot(pressed, {}));
     QCOMPARE(boxes_.size(), 0);
@@ -149,7 +150,7 @@ class OpenAtStartTest : public QObject {
     mf.LoadFile(path);
     QCOMPARE(boxes_, QStringList{"File not found."});
     QVERIFY(offered.isEmpty());
-    QTest::mouseClick(mf.LoadBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "LoadBtn"), Qt::LeftButton);
     QCOMPARE(offered, QStringList{path});
   }
 };

@@ -19,6 +19,7 @@
 #include "ui/main_window.h"
 #include "ui/notes_window.h"
 #include "ui/val_grid.h"
+#include "window_child.h"
 
 namespace lumaq {
 
@@ -31,7 +32,7 @@ class DuringTheRun : public QObject {
   DuringTheRun(TMf* mf, std::function<void()> act) : mf_(mf), act_(std::move(act)) {
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this] {
-      if (mf_->StartBtn->text() != "RUNNING") return;
+      if (Button(*mf_, "StartBtn")->text() != "RUNNING") return;
       timer_.stop();
       acted_ = true;
       act_();
@@ -77,7 +78,7 @@ std::vector<std::string> PopulationRow(const TMf& mf) {
 // The count of trials in "K trials of up to Y years run.", or -1.
 std::int64_t TrialsRun(const TMf& mf, const QString& years) {
   static const QRegularExpression pattern("^(\\d+) trials of up to (\\d+) years run\\.$");
-  const QRegularExpressionMatch match = pattern.match(mf.TrialsRunLbl->text());
+  const QRegularExpressionMatch match = pattern.match(Label(mf, "TrialsRunLbl")->text());
   if (!match.hasMatch() || match.captured(2) != years) return -1;
   return match.captured(1).toLongLong();
 }
@@ -107,7 +108,7 @@ class RunStopperTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowActive(&mf));
     fill(mf);
-    emit mf.ValGrid->Click();
+    emit Grid(mf)->Click();
     QVERIFY(boxes_.isEmpty());
   }
 
@@ -124,32 +125,33 @@ class RunStopperTest : public QObject {
     TMf mf;
     Prepare(mf, FillDwindlingTable);
     const std::vector<std::string> start_row = PopulationRow(mf);
-    mf.NofTrialsBox->setText("2000000000");
-    mf.Runsbox->setText("50");
+    Box(mf, "NofTrialsBox")->setText("2000000000");
+    Box(mf, "Runsbox")->setText("50");
     DuringTheRun escape(&mf, [&] { QTest::keyClick(&mf, Qt::Key_Escape); });
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QVERIFY(escape.Acted());
     QVERIFY(boxes_.isEmpty());
-    QCOMPARE(mf.StartBtn->text(), QString("Run"));
-    QVERIFY(!mf.ProgressBar1->isVisible());
+    QCOMPARE(Button(mf, "StartBtn")->text(), QString("Run"));
+    QVERIFY(!Child<QProgressBar>(mf, "ProgressBar1")->isVisible());
     const std::int64_t trials = TrialsRun(mf, "50");
-    QVERIFY2(trials >= 0 && trials < 2000000000, qPrintable(mf.TrialsRunLbl->text()));
+    QVERIFY2(trials >= 0 && trials < 2000000000, qPrintable(Label(mf, "TrialsRunLbl")->text()));
     QCOMPARE(mf.State().Trials, trials);
-    if (trials > 0) QCOMPARE(mf.ProgressBar1->value(), static_cast<int>(trials));
+    if (trials > 0)
+      QCOMPARE(Child<QProgressBar>(mf, "ProgressBar1")->value(), static_cast<int>(trials));
     // The start population is back; the trials asked for are still in their box.
     QCOMPARE(PopulationRow(mf)[0], std::string(" 1"));
     QCOMPARE(PopulationRow(mf), start_row);
-    QCOMPARE(mf.NofTrialsBox->text(), QString("2000000000"));
+    QCOMPARE(Box(mf, "NofTrialsBox")->text(), QString("2000000000"));
     // Every trial completed died out: each counts one extinction.
-    if (trials > 0) QCOMPARE(mf.ExtinctionsBox->text(), QString::number(trials));
+    if (trials > 0) QCOMPARE(Box(mf, "ExtinctionsBox")->text(), QString::number(trials));
 
     // The window works as usual: keys reach the boxes and Run runs to the end.
-    mf.NofTrialsBox->selectAll();
-    QTest::keyClicks(mf.NofTrialsBox, "3");
-    QCOMPARE(mf.NofTrialsBox->text(), QString("3"));
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("3 trials of up to 50 years run."));
-    QCOMPARE(mf.ExtinctionsBox->text(), QString("3"));
+    Box(mf, "NofTrialsBox")->selectAll();
+    QTest::keyClicks(Box(mf, "NofTrialsBox"), "3");
+    QCOMPARE(Box(mf, "NofTrialsBox")->text(), QString("3"));
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("3 trials of up to 50 years run."));
+    QCOMPARE(Box(mf, "ExtinctionsBox")->text(), QString("3"));
     QVERIFY(boxes_.isEmpty());
   }
 
@@ -158,23 +160,24 @@ class RunStopperTest : public QObject {
   void EscapeEndsOneTrialAtTheCurrentYear() {
     TMf mf;
     Prepare(mf, FillEndlessTable);
-    mf.Runsbox->setText("1000000000");
+    Box(mf, "Runsbox")->setText("1000000000");
     DuringTheRun escape(&mf, [&] { QTest::keyClick(mf.focusWidget(), Qt::Key_Escape); });
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QVERIFY(escape.Acted());
     QVERIFY(boxes_.isEmpty());
-    QCOMPARE(mf.StartBtn->text(), QString("Run"));
+    QCOMPARE(Button(mf, "StartBtn")->text(), QString("Run"));
     const std::int32_t years = mf.State().Year - 1;
     QVERIFY(years >= 1 && years < 1000000000);
     QCOMPARE(mf.State().Years, years);
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of %1 years run.").arg(years));
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(), QString("1 trials of %1 years run.").arg(years));
     QCOMPARE(mf.Cell(0, 4), " " + std::to_string(years + 1));
-    QCOMPARE(mf.NewPopBox->text(), QString("16"));
-    QCOMPARE(mf.MeanAnnGrowthBox->text(), QString("0%"));
-    QCOMPARE(mf.OverallGrowthBox->text(), QString("0%"));
-    mf.Runsbox->setText("2");
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
-    QCOMPARE(mf.TrialsRunLbl->text(), QString("1 trials of %1 years run.").arg(years + 2));
+    QCOMPARE(Box(mf, "NewPopBox")->text(), QString("16"));
+    QCOMPARE(Box(mf, "MeanAnnGrowthBox")->text(), QString("0%"));
+    QCOMPARE(Box(mf, "OverallGrowthBox")->text(), QString("0%"));
+    Box(mf, "Runsbox")->setText("2");
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
+    QCOMPARE(Label(mf, "TrialsRunLbl")->text(),
+             QString("1 trials of %1 years run.").arg(years + 2));
   }
 
   // During the run no other key or click is taken: no dialog opens, no box changes, the table
@@ -189,35 +192,37 @@ class RunStopperTest : public QObject {
       ++dialogs;
       return std::nullopt;
     });
-    mf.Runsbox->setText("1000000000");
+    Box(mf, "Runsbox")->setText("1000000000");
     int runs = 0;
-    connect(mf.StartBtn, &QPushButton::clicked, [&] { ++runs; });
+    connect(Button(mf, "StartBtn"), &QPushButton::clicked, [&] { ++runs; });
     const std::string title = mf.windowTitle().toStdString();
     DuringTheRun user(&mf, [&] {
-      for (QWidget* button : {static_cast<QWidget*>(mf.LoadBtn), static_cast<QWidget*>(mf.SaveBtn),
-                              static_cast<QWidget*>(mf.InfoBtn), static_cast<QWidget*>(mf.CloseBtn),
-                              static_cast<QWidget*>(mf.StartBtn)})
+      for (QWidget* button : {static_cast<QWidget*>(Button(mf, "LoadBtn")),
+                              static_cast<QWidget*>(Button(mf, "SaveBtn")),
+                              static_cast<QWidget*>(Button(mf, "InfoBtn")),
+                              static_cast<QWidget*>(Button(mf, "CloseBtn")),
+                              static_cast<QWidget*>(Button(mf, "StartBtn"))})
         ClickAsUser(button);
-      ClickAsUser(mf.ValGrid, QPoint(60, 90));
-      ClickAsUser(mf.Runsbox);
-      QTest::mousePress(mf.windowHandle(), Qt::LeftButton, {}, WindowPoint(mf.BitBtn1));
+      ClickAsUser(Grid(mf), QPoint(60, 90));
+      ClickAsUser(Box(mf, "Runsbox"));
+      QTest::mousePress(mf.windowHandle(), Qt::LeftButton, {}, WindowPoint(Button(mf, "BitBtn1")));
       for (Qt::Key key : {Qt::Key_7, Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down})
         QTest::keyClick(mf.windowHandle(), key);
       QTest::keyClick(mf.windowHandle(), Qt::Key_F5);
       QTest::keyClick(mf.windowHandle(), Qt::Key_O, Qt::ControlModifier);
       QTest::keyClick(mf.windowHandle(), Qt::Key_Escape);
     });
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QVERIFY(user.Acted());
     QCOMPARE(runs, 1);
     QCOMPARE(dialogs, 0);
     QVERIFY(!notes.isVisible());
-    QVERIFY(!mf.ByLbl1->isVisible());
-    QCOMPARE(mf.Runsbox->text(), QString("1000000000"));
-    QVERIFY(mf.StartBtn->hasFocus());
+    QVERIFY(!Label(mf, "ByLbl1")->isVisible());
+    QCOMPARE(Box(mf, "Runsbox")->text(), QString("1000000000"));
+    QVERIFY(Button(mf, "StartBtn")->hasFocus());
     QCOMPARE(mf.windowTitle().toStdString(), title);
     QVERIFY(mf.State().Year > 2);  // no reset from the table
-    QVERIFY(!mf.ValGrid->EditorOpen());
+    QVERIFY(!Grid(mf)->EditorOpen());
     QVERIFY(boxes_.isEmpty());
     // The program goes on: the Exit click made during the run was not taken.
     QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
@@ -235,7 +240,7 @@ class RunStopperTest : public QObject {
     QFETCH(bool, from_window_manager);
     TMf mf;
     Prepare(mf, FillEndlessTable);
-    mf.Runsbox->setText("1000000000");
+    Box(mf, "Runsbox")->setText("1000000000");
     bool still_shown = false;
     DuringTheRun close(&mf, [&] {
       if (from_window_manager) {
@@ -247,11 +252,11 @@ class RunStopperTest : public QObject {
       }
       still_shown = mf.isVisible();
     });
-    QTest::mouseClick(mf.StartBtn, Qt::LeftButton);
+    QTest::mouseClick(Button(mf, "StartBtn"), Qt::LeftButton);
     QVERIFY(close.Acted());
     QVERIFY(still_shown);
-    QCOMPARE(mf.StartBtn->text(), QString("Run"));
-    QVERIFY(mf.TrialsRunLbl->text().startsWith("1 trials of "));
+    QCOMPARE(Button(mf, "StartBtn")->text(), QString("Run"));
+    QVERIFY(Label(mf, "TrialsRunLbl")->text().startsWith("1 trials of "));
     QVERIFY(boxes_.isEmpty());
     // The end of the program is queued behind the run.
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });

@@ -29,11 +29,12 @@ int main(int argc, char* argv[]) {
   mf.SetClock([] { return 20261217u; });
   mf.show();
   mf.LoadFile(QString::fromLocal8Bit(argv[2]));
-  mf.Runsbox->setText(QString::fromLocal8Bit(argv[3]));
-  mf.NofTrialsBox->setText(QString::fromLocal8Bit(argv[4]));
+  mf.findChild<QLineEdit*>("Runsbox")->setText(QString::fromLocal8Bit(argv[3]));
+  mf.findChild<QLineEdit*>("NofTrialsBox")->setText(QString::fromLocal8Bit(argv[4]));
   lumaq::RunHandler([&mf] { mf.StartBtnClick(); });
   if (lumaq::FailuresShown() != 0) return 1;
-  if (!mf.Client->grab().toImage().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+  if (!mf.findChild<QWidget*>("Client")->grab().toImage().save(QString::fromLocal8Bit(argv[1]),
+                                                               "PNG")) {
     std::fprintf(stderr, "lumaq_screenshot: cannot write %s\n", argv[1]);
     return 1;
   }
