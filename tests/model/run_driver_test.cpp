@@ -18,32 +18,13 @@ namespace lumaq {
 namespace {
 
 using testing::FixedSeeds;
+using testing::kDwindling;
+using testing::kReferenceTable;
 using testing::PopulationRow;
 using testing::RecordingSurface;
 using testing::StartWithTable;
 using testing::TableTexts;
 using Row = std::vector<std::string>;
-
-// The table of tests/model/reference/simulation_reference.py (TABLE): 235 females, rates
-// that vary by class. DeathRisk 240 123 69 79 79 88 108 127 151 176 232 280 328 424 520 1000,
-// BirthChance (slots 1..15) 0 0 100 300 400 400 400 400 400 400 400 250 250 250 100.
-const TableTexts kTable = {
-    .natural = {"20", "10", "5", "5", "5", "6", "8", "10", "12.5", "15", "20", "25", "30", "40",
-                "50"},
-    .added = {"5", "2.5", "2", "3", "3", "3", "3", "3", "3", "3", "4", "4", "4", "4", "4"},
-    .births = {"0", "0", "10", "30", "40", "40", "40", "40", "40", "40", "40", "25", "25", "25",
-               "10"},
-    .females = {"40", "30", "25", "22", "20", "18", "16", "14", "12", "10", "8", "6", "4", "3", "2",
-                "5"},
-};
-
-// The reference's DWINDLING table: 40 % natural mortality, 50 % births, 3 + 2 females.
-const TableTexts kDwindling = {
-    .natural = std::vector<std::string>(15, "40"),
-    .added = {},
-    .births = std::vector<std::string>(15, "50"),
-    .females = {"3", "2"},
-};
 
 struct Shown {
   std::string year_cell, old_pop, new_pop, year_growth, overall, mean, variance, extinctions,
@@ -151,7 +132,7 @@ TEST(RunDriverTest, SteppingFiveTimesWithOneTrialKeepsTheSums) {
   };
   ModelState m;
   RecordingSurface ui;
-  StartWithTable(m, ui, kTable);
+  StartWithTable(m, ui, kReferenceTable);
   const Clock clock = FixedSeeds({1000, 1001, 1002, 1003, 1004});
   for (int press = 0; press < 5; ++press) {
     SCOPED_TRACE("press " + std::to_string(press + 1));
@@ -177,7 +158,7 @@ TEST(RunDriverTest, SteppingFiveTimesWithOneTrialKeepsTheSums) {
 TEST(RunDriverTest, SeveralTrialsRestoreTheStartPopulation) {
   ModelState m;
   RecordingSurface ui;
-  StartWithTable(m, ui, kTable);
+  StartWithTable(m, ui, kReferenceTable);
   const Row start = PopulationRow(ui);
   ui.SetText(Control::Runsbox, "10");
   ui.SetText(Control::NofTrialsBox, "3");
@@ -211,7 +192,7 @@ void PerFemaleMortality(ModelState& m) {
 TEST(RunDriverTest, DrawsHandedInRunEveryYearWithTheSameResults) {
   ModelState m;
   RecordingSurface ui;
-  StartWithTable(m, ui, kTable);
+  StartWithTable(m, ui, kReferenceTable);
   ui.SetText(Control::Runsbox, "10");
   ui.SetText(Control::NofTrialsBox, "3");
   ModelState own = m;
@@ -264,11 +245,11 @@ TEST(RunDriverTest, SeveralTrialsCountTheirExtinctions) {
 TEST(RunDriverTest, SeveralTrialsStartFromThePopulationAtThePress) {
   ModelState m;
   MemorySurface ui;
-  StartWithTable(m, ui, kTable);
+  StartWithTable(m, ui, kReferenceTable);
   StartBtnClick(m, ui, FixedSeeds({1000}));  // one year on, as in the stepping test
   const Row advanced = PopulationRow(ui);
   const auto advanced_pop = m.Pop;
-  ASSERT_NE(advanced, Row(kTable.females));
+  ASSERT_NE(advanced, Row(kReferenceTable.females));
 
   ui.SetText(Control::Runsbox, "2");
   ui.SetText(Control::NofTrialsBox, "3");
@@ -282,7 +263,7 @@ TEST(RunDriverTest, SeveralTrialsStartFromThePopulationAtThePress) {
 TEST(RunDriverTest, TrialsZeroShowsAndHidesTheBarAndSimulatesNothing) {
   ModelState m;
   RecordingSurface ui;
-  StartWithTable(m, ui, kTable);
+  StartWithTable(m, ui, kReferenceTable);
   const ModelState before = m;
   ui.SetText(Control::NofTrialsBox, "0");
 
@@ -311,7 +292,7 @@ TEST(RunDriverTest, YearsZeroRunsNothingButClearsWhatThePressClears) {
     SCOPED_TRACE(std::string(c.trials) + " trials of " + c.years);
     ModelState m;
     RecordingSurface ui;
-    StartWithTable(m, ui, kTable);
+    StartWithTable(m, ui, kReferenceTable);
     StartBtnClick(m, ui, FixedSeeds({1000}));  // a year on: sums and a seed to keep
     m.Extinctions = 4;
     const ModelState before = m;
@@ -339,7 +320,7 @@ TEST(RunDriverTest, YearsZeroRunsNothingButClearsWhatThePressClears) {
 TEST(RunDriverTest, NegativeTrialsFailAtTheProgressBarAndPutTheCaptionBack) {
   ModelState m;
   RecordingSurface ui;
-  StartWithTable(m, ui, kTable);
+  StartWithTable(m, ui, kReferenceTable);
   m.Extinctions = 2;
   const ModelState before = m;
   ui.SetText(Control::NofTrialsBox, "-1");
@@ -368,7 +349,7 @@ TEST(RunDriverTest, NegativeTrialsFailAtTheProgressBarAndPutTheCaptionBack) {
 TEST(RunDriverTest, AFaultDuringTheRunAlsoPutsTheCaptionBack) {
   ModelState m;
   RecordingSurface ui;
-  StartWithTable(m, ui, kTable);
+  StartWithTable(m, ui, kReferenceTable);
   m.AddedMort[0] = 1e36f;  // 400 females weigh 4E38: beyond the single range
   m.Pop[0] = 400;
 

@@ -16,26 +16,11 @@ namespace lumaq {
 namespace {
 
 using testing::FixedSeeds;
+using testing::kDwindling;
+using testing::kReferenceTable;
 using testing::StartWithTable;
 using testing::TableTexts;
 
-// The table of the run driver's tests (simulation_reference.py's TABLE).
-const TableTexts kTable = {
-    .natural = {"20", "10", "5", "5", "5", "6", "8", "10", "12.5", "15", "20", "25", "30", "40",
-                "50"},
-    .added = {"5", "2.5", "2", "3", "3", "3", "3", "3", "3", "3", "4", "4", "4", "4", "4"},
-    .births = {"0", "0", "10", "30", "40", "40", "40", "40", "40", "40", "40", "25", "25", "25",
-               "10"},
-    .females = {"40", "30", "25", "22", "20", "18", "16", "14", "12", "10", "8", "6", "4", "3", "2",
-                "5"},
-};
-// Dies out within a few years: 40 % mortality, 3 + 2 females.
-const TableTexts kDwindling = {
-    .natural = std::vector<std::string>(15, "40"),
-    .added = {},
-    .births = std::vector<std::string>(15, "50"),
-    .females = {"3", "2"},
-};
 // No deaths before class 15 and a calf for every survivor: 600,000 females become 1,200,000
 // in the first year, past the cap.
 const TableTexts kBooming = {
@@ -156,12 +141,12 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"one trial stepping", &kTable, {{"1", "3", 1000}, {"1", "2", 1001}}},
-    {"several trials", &kTable, {{"3", "10", 777}, {"2", "4", 5}}},
+    {"one trial stepping", &kReferenceTable, {{"1", "3", 1000}, {"1", "2", 1001}}},
+    {"several trials", &kReferenceTable, {{"3", "10", 777}, {"2", "4", 5}}},
     {"extinctions", &kDwindling, {{"20", "30", 1}}},
     {"passing the cap", &kBooming, {{"2", "5", 9}}},
-    {"no years", &kTable, {{"4", "0", 3}}},
-    {"no trials", &kTable, {{"0", "5", 31}}},
+    {"no years", &kReferenceTable, {{"4", "0", 3}}},
+    {"no trials", &kReferenceTable, {{"0", "5", 31}}},
 };
 
 // Every write to the window, in order, and the model's sums and seed are the same with an
@@ -262,13 +247,13 @@ TEST(RunObserverTest, FirstTrialFollowsAOneTrialPressYearByYear) {
     }
     std::vector<std::string> rows;
   } observer;
-  RunPresses(kTable, {{"5", std::to_string(kYears), 4242}}, &observer);
+  RunPresses(kReferenceTable, {{"5", std::to_string(kYears), 4242}}, &observer);
   ASSERT_EQ(observer.rows.size(), static_cast<std::size_t>(kYears));
   for (int years = 1; years <= kYears; ++years) {
     SCOPED_TRACE(years);
     ModelState m;
     MemorySurface ui;
-    StartWithTable(m, ui, kTable);
+    StartWithTable(m, ui, kReferenceTable);
     ui.SetText(Control::NofTrialsBox, "1");
     ui.SetText(Control::Runsbox, std::to_string(years));
     StartBtnClick(m, ui, FixedSeeds({4242}));

@@ -22,26 +22,11 @@ namespace lumaq {
 namespace {
 
 using testing::FixedSeeds;
+using testing::kDwindling;
+using testing::kReferenceTable;
 using testing::StartWithTable;
 using testing::TableTexts;
 
-// Rates that vary by class, 235 females: trials of some years go on, vary and rarely die out.
-const TableTexts kTable = {
-    .natural = {"20", "10", "5", "5", "5", "6", "8", "10", "12.5", "15", "20", "25", "30", "40",
-                "50"},
-    .added = {"5", "2.5", "2", "3", "3", "3", "3", "3", "3", "3", "4", "4", "4", "4", "4"},
-    .births = {"0", "0", "10", "30", "40", "40", "40", "40", "40", "40", "40", "25", "25", "25",
-               "10"},
-    .females = {"40", "30", "25", "22", "20", "18", "16", "14", "12", "10", "8", "6", "4", "3", "2",
-                "5"},
-};
-// Dies out within a few years: 40 % mortality, 3 + 2 females.
-const TableTexts kDwindling = {
-    .natural = std::vector<std::string>(15, "40"),
-    .added = {},
-    .births = std::vector<std::string>(15, "50"),
-    .females = {"3", "2"},
-};
 // Nothing left to chance: no deaths before class 15 and a calf for every survivor, so the 10
 // females of class 0 become 20, 40, 80 ... (100 % growth every year).
 const TableTexts kDoubling = {
@@ -162,11 +147,11 @@ struct SeveralCase {
 };
 
 const SeveralCase kSeveralCases[] = {
-    {"in the middle of the third of five", &kTable, 5, 10, 3, 4, 2},
-    {"after the first year of the fourth", &kTable, 5, 10, 4, 1, 3},
-    {"in the last year but one of the last", &kTable, 5, 10, 5, 9, 4},
-    {"after the last year of the second", &kTable, 5, 10, 2, 10, 2},
-    {"after the last year of the last", &kTable, 5, 10, 5, 10, 5},
+    {"in the middle of the third of five", &kReferenceTable, 5, 10, 3, 4, 2},
+    {"after the first year of the fourth", &kReferenceTable, 5, 10, 4, 1, 3},
+    {"in the last year but one of the last", &kReferenceTable, 5, 10, 5, 9, 4},
+    {"after the last year of the second", &kReferenceTable, 5, 10, 2, 10, 2},
+    {"after the last year of the last", &kReferenceTable, 5, 10, 5, 10, 5},
     {"after an extinction", &kDwindling, 8, 30, 3, 0, 3},  // stop_year 0: the year it died out
 };
 
@@ -222,8 +207,8 @@ TEST(RunStopTest, RandomStopsShowTheTrialsCompleted) {
                  " stop after year " + std::to_string(stop_year) + " of trial " +
                  std::to_string(stop_trial) + " seed " + std::to_string(press_seed));
     StoppingObserver stopper(stop_trial, stop_year);
-    const Outcome stopped =
-        RunPresses(kTable, {std::to_string(trials), std::to_string(years), press_seed}, &stopper);
+    const Outcome stopped = RunPresses(
+        kReferenceTable, {std::to_string(trials), std::to_string(years), press_seed}, &stopper);
     // The stop may not come at all: the trial may end before that year.
     bool seen = false;
     for (const std::string& line : stopper.log) seen |= line.rfind("stopped", 0) == 0;
@@ -236,8 +221,8 @@ TEST(RunStopTest, RandomStopsShowTheTrialsCompleted) {
       completed = kept ? stop_trial : stop_trial - 1;
     }
     if (completed < 2) continue;  // shown differently from a press of 0 or 1 trials
-    const Outcome asked =
-        RunPresses(kTable, {std::to_string(completed), std::to_string(years), press_seed}, nullptr);
+    const Outcome asked = RunPresses(
+        kReferenceTable, {std::to_string(completed), std::to_string(years), press_seed}, nullptr);
     ExpectSame(stopped, WithBox(asked, Control::NofTrialsBox, std::to_string(trials)));
   }
 }
@@ -323,8 +308,10 @@ TEST(RunStopTest, OneTrialEndsAsThoughNoMoreYearsWereAsked) {
   for (const Case c : {Case{20, 1}, Case{20, 7}, Case{20, 19}, Case{1000000000, 5}}) {
     SCOPED_TRACE(std::to_string(c.stop_year) + " of " + std::to_string(c.years));
     StoppingObserver stopper(1, c.stop_year);
-    const Outcome stopped = RunPresses(kTable, {"1", std::to_string(c.years), 31}, &stopper);
-    const Outcome asked = RunPresses(kTable, {"1", std::to_string(c.stop_year), 31}, nullptr);
+    const Outcome stopped =
+        RunPresses(kReferenceTable, {"1", std::to_string(c.years), 31}, &stopper);
+    const Outcome asked =
+        RunPresses(kReferenceTable, {"1", std::to_string(c.stop_year), 31}, nullptr);
     // Only the years box still shows what was asked for.
     ExpectSame(stopped, WithBox(asked, Control::Runsbox, std::to_string(c.years)));
     const std::vector<std::string> told = {
@@ -337,8 +324,8 @@ TEST(RunStopTest, OneTrialEndsAsThoughNoMoreYearsWereAsked) {
 // A stop after the press's last year changes nothing and is not reported as a stop.
 TEST(RunStopTest, StopAfterTheLastYearIsNoStop) {
   StoppingObserver stopper(1, 6);
-  const Outcome stopped = RunPresses(kTable, {"1", "6", 12}, &stopper);
-  const Outcome alone = RunPresses(kTable, {"1", "6", 12}, nullptr);
+  const Outcome stopped = RunPresses(kReferenceTable, {"1", "6", 12}, &stopper);
+  const Outcome alone = RunPresses(kReferenceTable, {"1", "6", 12}, nullptr);
   ExpectSame(stopped, alone);
   const std::vector<std::string> told = {"trial 1 ended after 6: all years", "press ended"};
   EXPECT_EQ(stopper.log, told);

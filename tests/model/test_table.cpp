@@ -6,6 +6,23 @@
 
 namespace lumaq::testing {
 
+const TableTexts kReferenceTable = {
+    .natural = {"20", "10", "5", "5", "5", "6", "8", "10", "12.5", "15", "20", "25", "30", "40",
+                "50"},
+    .added = {"5", "2.5", "2", "3", "3", "3", "3", "3", "3", "3", "4", "4", "4", "4", "4"},
+    .births = {"0", "0", "10", "30", "40", "40", "40", "40", "40", "40", "40", "25", "25", "25",
+               "10"},
+    .females = {"40", "30", "25", "22", "20", "18", "16", "14", "12", "10", "8", "6", "4", "3", "2",
+                "5"},
+};
+
+const TableTexts kDwindling = {
+    .natural = std::vector<std::string>(15, "40"),
+    .added = {},
+    .births = std::vector<std::string>(15, "50"),
+    .females = {"3", "2"},
+};
+
 void StartWithTable(ModelState& m, WindowSurface& ui, const TableTexts& table) {
   InitTable(ui);
   ResetFromTable(m, ui);

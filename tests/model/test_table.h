@@ -21,6 +21,16 @@ struct TableTexts {
   std::vector<std::string> females;
 };
 
+// The table of tests/model/reference/simulation_reference.py (TABLE): 235 females, rates
+// that vary by class, so trials go on for years, vary and rarely die out. DeathRisk 240 123 69
+// 79 79 88 108 127 151 176 232 280 328 424 520 1000, BirthChance (slots 1..15) 0 0 100 300 400
+// 400 400 400 400 400 400 250 250 250 100.
+extern const TableTexts kReferenceTable;
+
+// The reference's DWINDLING table: 40 % natural mortality, 50 % births, 3 + 2 females; every
+// trial dies out within a few years.
+extern const TableTexts kDwindling;
+
 // Starts as the program starts (InitTable, reset), then writes the texts and resets again.
 void StartWithTable(ModelState& m, WindowSurface& ui, const TableTexts& table);
 

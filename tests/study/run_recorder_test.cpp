@@ -18,16 +18,9 @@ namespace lumaq {
 namespace {
 
 using testing::FixedSeeds;
+using testing::kDwindling;
 using testing::StartWithTable;
 using testing::TableTexts;
-
-// Dies out within a few years: 40 % mortality, 3 + 2 females.
-const TableTexts kDwindling = {
-    .natural = std::vector<std::string>(15, "40"),
-    .added = {},
-    .births = std::vector<std::string>(15, "50"),
-    .females = {"3", "2"},
-};
 
 struct Session {
   ModelState m;

@@ -24,18 +24,12 @@ namespace lumaq {
 namespace {
 
 using testing::FixedSeeds;
+using testing::kDwindling;
 using testing::ReadBytes;
 using testing::StartWithTable;
 using testing::TableTexts;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-const TableTexts kDwindling = {
-    .natural = std::vector<std::string>(15, "40"),
-    .added = {},
-    .births = std::vector<std::string>(15, "50"),
-    .females = {"3", "2"},
-};
 
 std::vector<std::vector<long long>> ParseRows(const std::string& csv, std::string& header) {
   std::istringstream in(csv);
