@@ -97,8 +97,13 @@ RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
 }
 
 std::string SummaryJson(const RunSummary& summary) {
-  std::string out = "{\n";
-  out += "  \"version\": " + JsonString(summary.version) + ",\n";
+  std::string out = "{\n" + RunFieldsJson(summary);
+  if (summary.analysis) out += "  \"analysis\": " + AnalysisJson(*summary.analysis) + ",\n";
+  return out + "  \"results\": " + PressesJson(summary.presses) + "\n}\n";
+}
+
+std::string RunFieldsJson(const RunSummary& summary) {
+  std::string out = "  \"version\": " + JsonString(summary.version) + ",\n";
   out += "  \"file\": " + JsonString(summary.file) + ",\n";
   out += "  \"years\": " + Number(summary.years) + ",\n";
   out += "  \"trials\": " + Number(summary.trials) + ",\n";
@@ -107,9 +112,7 @@ std::string SummaryJson(const RunSummary& summary) {
   out += "  \"seeds\": [";
   for (std::size_t k = 0; k < summary.seeds.size(); ++k)
     out += (k == 0 ? "" : ", ") + std::to_string(summary.seeds[k]);
-  out += "],\n";
-  if (summary.analysis) out += "  \"analysis\": " + AnalysisJson(*summary.analysis) + ",\n";
-  return out + "  \"results\": " + PressesJson(summary.presses) + "\n}\n";
+  return out + "],\n";
 }
 
 std::string PressesJson(const std::vector<PressSummary>& presses) {

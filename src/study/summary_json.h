@@ -34,6 +34,10 @@ RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
 // The summary as a JSON object, ended by a line end.
 std::string SummaryJson(const RunSummary& summary);
 
+// The lines of the fields every summary opens with, "version" to "seeds", each ended by ",\n"
+// (a sweep's summary shares them).
+std::string RunFieldsJson(const RunSummary& summary);
+
 // The "results" array alone: one object per press.
 std::string PressesJson(const std::vector<PressSummary>& presses);
 

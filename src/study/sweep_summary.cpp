@@ -8,11 +8,6 @@ namespace lumaq {
 
 namespace {
 
-template <typename Integer>
-std::string Number(const std::optional<Integer>& value) {
-  return value ? std::to_string(*value) : "null";
-}
-
 std::string StringList(const std::vector<std::string>& texts) {
   std::string out = "[";
   for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? ", " : "") + JsonString(texts[i]);
@@ -23,18 +18,8 @@ std::string StringList(const std::vector<std::string>& texts) {
 
 std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepPlan& plan,
                              const std::vector<ScenarioResult>& results) {
-  const RunSummary& shared = results.front().summary;
-  std::string out = "{\n";
-  out += "  \"version\": " + JsonString(shared.version) + ",\n";
-  out += "  \"file\": " + JsonString(shared.file) + ",\n";
-  out += "  \"years\": " + Number(shared.years) + ",\n";
-  out += "  \"trials\": " + Number(shared.trials) + ",\n";
-  out += "  \"presses\": " + std::to_string(shared.presses.size()) + ",\n";
-  out += "  \"threshold\": " + Number(shared.threshold) + ",\n";
-  out += "  \"seeds\": [";
-  for (std::size_t k = 0; k < shared.seeds.size(); ++k)
-    out += (k == 0 ? "" : ", ") + std::to_string(shared.seeds[k]);
-  out += "],\n";
+  // Version, file, years, trials and seeds are every scenario's.
+  std::string out = "{\n" + RunFieldsJson(results.front().summary);
   std::vector<std::string> set_texts;
   for (const TableSetting& set : sets) set_texts.push_back(set.cells.name + "=" + set.text);
   out += "  \"sets\": " + StringList(set_texts) + ",\n";
