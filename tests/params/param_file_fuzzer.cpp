@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "params/in_out_error.h"
-#include "params/text_file.h"
+#include "text_file_lines.h"
 
 namespace {
 
@@ -36,52 +36,6 @@ std::string& Folder() {
     return pattern;
   }();
   return folder;
-}
-
-// The lines the reading rules give, worked out on the whole text: cut at the first 0x1A, split
-// at each CR, an LF right after a CR belongs to the line end; missing lines are empty.
-std::vector<std::string> ReferenceLines(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1A'));
-  std::vector<std::string> lines;
-  while (!bytes.empty() && lines.size() < kLines) {
-    const std::size_t cr = bytes.find('\r');
-    lines.emplace_back(bytes.substr(0, cr));
-    if (cr == std::string_view::npos) break;
-    bytes.remove_prefix(cr + 1);
-    if (!bytes.empty() && bytes.front() == '\n') bytes.remove_prefix(1);
-  }
-  lines.resize(kLines);
-  return lines;
-}
-
-std::vector<std::string> Load(const std::string& file, std::size_t buffer_size) {
-  lumaq::TextFile f(buffer_size);
-  f.Assign(file);
-  f.OpenForReading();
-  f.Check();
-  std::vector<std::string> lines;
-  for (int i = 0; i < kLines; ++i) {
-    lines.push_back(f.ReadText());
-    f.NextLine();
-    f.Check();
-  }
-  f.Close();
-  f.Check();
-  return lines;
-}
-
-void Save(const std::string& file, const std::vector<std::string>& lines, std::size_t buffer_size) {
-  lumaq::TextFile f(buffer_size);
-  f.Assign(file);
-  f.OpenForWriting();
-  f.Check();
-  for (const std::string& line : lines) {
-    f.WriteText(line);
-    f.WriteLineEnd();
-    f.Check();
-  }
-  f.Close();
-  f.Check();
 }
 
 std::string Bytes(const std::string& file) {
@@ -103,13 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) Fail("writing the input");
   }
   try {
-    const std::vector<std::string> loaded = Load(in, buffer_size);
-    if (loaded != ReferenceLines(bytes)) Fail("the load follows the reading rules");
-    Save(out, loaded, buffer_size);
+    const std::vector<std::string> loaded = lumaq::testing::ReadLines(in, kLines, buffer_size);
+    if (loaded != lumaq::testing::ReferenceLines(bytes, kLines))
+      Fail("the load follows the reading rules");
+    lumaq::testing::WriteLines(out, loaded, buffer_size);
     std::string expected;
     for (const std::string& line : loaded) expected += line + "\r\n";
     if (Bytes(out) != expected) Fail("the save writes each text and CR LF, nothing else");
-    if (Load(out, 4096 / buffer_size) != loaded) Fail("load, save, load gives the same texts");
+    if (lumaq::testing::ReadLines(out, kLines, 4096 / buffer_size) != loaded)
+      Fail("load, save, load gives the same texts");
   } catch (const lumaq::EInOutError&) {
     Fail("ordinary files load and save without a failure");
   }

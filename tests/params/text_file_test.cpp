@@ -22,6 +22,7 @@
 #include "params/in_out_error.h"
 #include "params/system_calls.h"
 #include "random_seed.h"
+#include "text_file_lines.h"
 
 namespace lumaq {
 namespace {
@@ -29,63 +30,14 @@ namespace {
 using testing::FaultyCalls;
 using testing::Mode;
 using testing::ReadBytes;
+using testing::ReadLines;
+using testing::ReferenceLines;
 using testing::TempFolder;
 using testing::WriteBytes;
+using testing::WriteLines;
 
 // Buffer sizes that put every line end on a buffer boundary somewhere, and the usual one.
 constexpr std::size_t kBufferSizes[] = {1, 2, 3, 5, 4096};
-
-std::vector<std::string> ReadLines(const std::string& file, int count, std::size_t buffer_size) {
-  TextFile f(buffer_size);
-  f.Assign(file);
-  f.OpenForReading();
-  f.Check();
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) {
-    lines.push_back(f.ReadText());
-    f.NextLine();
-    f.Check();
-  }
-  f.Close();
-  f.Check();
-  return lines;
-}
-
-void WriteLines(const std::string& file, const std::vector<std::string>& lines,
-                std::size_t buffer_size = 4096) {
-  TextFile f(buffer_size);
-  f.Assign(file);
-  f.OpenForWriting();
-  f.Check();
-  for (const std::string& line : lines) {
-    f.WriteText(line);
-    f.WriteLineEnd();
-    f.Check();
-  }
-  f.Close();
-  f.Check();
-}
-
-// The reading rules computed another way: cut the bytes at the first 0x1A, then split them at
-// every CR, dropping an LF that directly follows a CR; missing lines are empty.
-std::vector<std::string> ReferenceLines(std::string bytes, std::size_t count) {
-  const std::size_t data_end = bytes.find('\x1A');
-  if (data_end != std::string::npos) bytes.resize(data_end);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size() && lines.size() < count) {
-    const std::size_t cr = bytes.find('\r', start);
-    if (cr == std::string::npos) {
-      lines.push_back(bytes.substr(start));
-      break;
-    }
-    lines.push_back(bytes.substr(start, cr - start));
-    start = cr + 1;
-    if (start < bytes.size() && bytes[start] == '\n') ++start;
-  }
-  lines.resize(count);
-  return lines;
-}
 
 std::string Numbered(int from, int to) {
   std::string bytes;
