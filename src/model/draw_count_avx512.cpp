@@ -20,11 +20,42 @@ constexpr int kLanes = 16;
 constexpr int kVectors = 8;
 constexpr std::uint32_t kBlock = kVectors * kLanes;
 constexpr GeneratorJump kStride = JumpOf(kBlock);
-constexpr GeneratorJump kVectorStep = JumpOf(kLanes);
+
+// The jumps from the count's seed to the seed of draw 16v + l + 1, for vector v and lane l, so
+// that every vector starts straight from the seed.
+struct StartJumps {
+  alignas(64) std::uint32_t Multipliers[kVectors][kLanes];
+  alignas(64) std::uint32_t Increments[kVectors][kLanes];
+};
+constexpr StartJumps kStart = [] {
+  StartJumps start{};
+  for (int v = 0; v < kVectors; ++v)
+    for (int l = 0; l < kLanes; ++l) {
+      const GeneratorJump jump = JumpOf(kLanes * v + l + 1);
+      start.Multipliers[v][l] = jump.Multiplier;
+      start.Increments[v][l] = jump.Increment;
+    }
+  return start;
+}();
 
 __attribute__((target("avx512f"))) inline __m512i Jump(__m512i seeds, __m512i multiplier,
                                                        __m512i increment) {
   return _mm512_add_epi32(_mm512_mullo_epi32(seeds, multiplier), increment);
+}
+
+__attribute__((target("avx512f"))) inline __m512i Start(__m512i seed, int v) {
+  return Jump(seed, _mm512_load_si512(kStart.Multipliers[v]),
+              _mm512_load_si512(kStart.Increments[v]));
+}
+
+// Adds one to each lane of `sum` where `seeds` is at or above `limit`. The addition is written
+// out so that the sum stays in its register: compilers otherwise copy it at every step.
+__attribute__((target("avx512f"))) inline void CountAtOrAbove(__m512i& sum, __m512i seeds,
+                                                              __m512i limit, __m512i one) {
+  const __mmask16 at_or_above = _mm512_cmpge_epu32_mask(seeds, limit);
+  asm("vpaddd %[one], %[sum], %[sum]%{%[mask]%}"
+      : [sum] "+v"(sum)
+      : [one] "v"(one), [mask] "Yk"(at_or_above));
 }
 
 }  // namespace
@@ -34,65 +65,60 @@ __attribute__((target("avx512f"))) std::uint32_t CountAtOrAboveAvx512(std::uint3
                                                                       std::uint32_t threshold) {
   if (threshold == 0) return draws;
   if (draws == 0) return 0;
-  alignas(64) std::uint32_t multipliers[kLanes];
-  alignas(64) std::uint32_t increments[kLanes];
-  for (int l = 0; l < kLanes; ++l) {
-    const GeneratorJump lane_jump = JumpOf(l + 1);
-    multipliers[l] = lane_jump.Multiplier;
-    increments[l] = lane_jump.Increment;
-  }
   // Vector v, lane l: the seed of draw 16v + l + 1. Named vectors rather than an array, so
   // that they stay in registers through the loop.
-  const __m512i step_multiplier = _mm512_set1_epi32(static_cast<int>(kVectorStep.Multiplier));
-  const __m512i step_increment = _mm512_set1_epi32(static_cast<int>(kVectorStep.Increment));
-  __m512i s0 = Jump(_mm512_set1_epi32(static_cast<int>(seed)), _mm512_load_si512(multipliers),
-                    _mm512_load_si512(increments));
-  __m512i s1 = Jump(s0, step_multiplier, step_increment);
-  __m512i s2 = Jump(s1, step_multiplier, step_increment);
-  __m512i s3 = Jump(s2, step_multiplier, step_increment);
-  __m512i s4 = Jump(s3, step_multiplier, step_increment);
-  __m512i s5 = Jump(s4, step_multiplier, step_increment);
-  __m512i s6 = Jump(s5, step_multiplier, step_increment);
-  __m512i s7 = Jump(s6, step_multiplier, step_increment);
+  const __m512i from = _mm512_set1_epi32(static_cast<int>(seed));
+  __m512i s0 = Start(from, 0), s1 = Start(from, 1), s2 = Start(from, 2), s3 = Start(from, 3);
+  __m512i s4 = Start(from, 4), s5 = Start(from, 5), s6 = Start(from, 6), s7 = Start(from, 7);
 
-  // AVX-512 compares unsigned lanes directly; each true lane adds one to its sum. Two sums so
-  // that the additions don't wait on each other; a lane gains at most draws / 16.
+  // One sum per vector, so that no addition waits on another; a lane gains at most
+  // draws / 128.
   const __m512i limit = _mm512_set1_epi32(static_cast<int>(threshold));
   const __m512i one = _mm512_set1_epi32(1);
   const __m512i multiplier = _mm512_set1_epi32(static_cast<int>(kStride.Multiplier));
   const __m512i increment = _mm512_set1_epi32(static_cast<int>(kStride.Increment));
-  __m512i even = _mm512_setzero_si512();
-  __m512i odd = _mm512_setzero_si512();
+  __m512i c0 = _mm512_setzero_si512(), c1 = c0, c2 = c0, c3 = c0, c4 = c0, c5 = c0, c6 = c0,
+          c7 = c0;
   for (std::uint32_t block = draws / kBlock; block != 0; --block) {
-    even = _mm512_mask_add_epi32(even, _mm512_cmpge_epu32_mask(s0, limit), even, one);
+    CountAtOrAbove(c0, s0, limit, one);
     s0 = Jump(s0, multiplier, increment);
-    odd = _mm512_mask_add_epi32(odd, _mm512_cmpge_epu32_mask(s1, limit), odd, one);
+    CountAtOrAbove(c1, s1, limit, one);
     s1 = Jump(s1, multiplier, increment);
-    even = _mm512_mask_add_epi32(even, _mm512_cmpge_epu32_mask(s2, limit), even, one);
+    CountAtOrAbove(c2, s2, limit, one);
     s2 = Jump(s2, multiplier, increment);
-    odd = _mm512_mask_add_epi32(odd, _mm512_cmpge_epu32_mask(s3, limit), odd, one);
+    CountAtOrAbove(c3, s3, limit, one);
     s3 = Jump(s3, multiplier, increment);
-    even = _mm512_mask_add_epi32(even, _mm512_cmpge_epu32_mask(s4, limit), even, one);
+    CountAtOrAbove(c4, s4, limit, one);
     s4 = Jump(s4, multiplier, increment);
-    odd = _mm512_mask_add_epi32(odd, _mm512_cmpge_epu32_mask(s5, limit), odd, one);
+    CountAtOrAbove(c5, s5, limit, one);
     s5 = Jump(s5, multiplier, increment);
-    even = _mm512_mask_add_epi32(even, _mm512_cmpge_epu32_mask(s6, limit), even, one);
+    CountAtOrAbove(c6, s6, limit, one);
     s6 = Jump(s6, multiplier, increment);
-    odd = _mm512_mask_add_epi32(odd, _mm512_cmpge_epu32_mask(s7, limit), odd, one);
+    CountAtOrAbove(c7, s7, limit, one);
     s7 = Jump(s7, multiplier, increment);
   }
+  __m512i sum =
+      _mm512_add_epi32(_mm512_add_epi32(_mm512_add_epi32(c0, c1), _mm512_add_epi32(c2, c3)),
+                       _mm512_add_epi32(_mm512_add_epi32(c4, c5), _mm512_add_epi32(c6, c7)));
   // The last draws: vector v holds draws 16v + 1 to 16v + 16, of which the first
   // rest − 16v (none to all 16) are wanted.
-  std::uint32_t rest = draws % kBlock;
-  for (const __m512i seeds : {s0, s1, s2, s3, s4, s5, s6, s7}) {
-    if (rest == 0) break;
-    const std::uint32_t lanes = rest < kLanes ? rest : kLanes;
-    const __mmask16 wanted = static_cast<__mmask16>((1u << lanes) - 1u);
-    even =
-        _mm512_mask_add_epi32(even, _mm512_mask_cmpge_epu32_mask(wanted, seeds, limit), even, one);
-    rest -= lanes;
+  const std::uint32_t rest = draws % kBlock;
+  if (rest != 0) {
+    const __m512i rest_vector = _mm512_set1_epi32(static_cast<int>(rest));
+    const __m512i sixteen = _mm512_set1_epi32(kLanes);
+    __m512i index = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (const __m512i seeds : {s0, s1, s2, s3, s4, s5, s6, s7}) {
+      const __mmask16 wanted = _mm512_cmplt_epu32_mask(index, rest_vector);
+      sum =
+          _mm512_mask_add_epi32(sum, _mm512_mask_cmpge_epu32_mask(wanted, seeds, limit), sum, one);
+      index = _mm512_add_epi32(index, sixteen);
+    }
   }
-  return static_cast<std::uint32_t>(_mm512_reduce_add_epi32(_mm512_add_epi32(even, odd)));
+  alignas(64) std::uint32_t lanes[kLanes];
+  _mm512_store_si512(lanes, sum);
+  std::uint32_t total = 0;
+  for (const std::uint32_t lane : lanes) total += lane;
+  return total;
 }
 
 bool Avx512Available() {
