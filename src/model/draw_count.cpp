@@ -14,41 +14,32 @@ constexpr std::int32_t kPerMille = 1000;
 // The most classes a run holds: a year's deaths count 16 classes, its births 15.
 constexpr std::size_t kMaxClasses = 16;
 
-// Adds to at_or_above[i] the count of class i's draws that lie at positions begin to end − 1
-// of the run (position 0 being the first draw after `seed`).
-void CountPositions(std::uint32_t seed, std::span<const ClassDraws> classes, std::uint64_t begin,
-                    std::uint64_t end, std::uint32_t* at_or_above, CountLoop loop) {
-  std::uint64_t start = 0;  // the position of the class's first draw
-  for (std::size_t i = 0; i < classes.size() && start < end; ++i) {
-    const std::uint64_t stop = start + classes[i].Draws;
-    const std::uint64_t from = std::max(start, begin);
-    const std::uint64_t to = std::min(stop, end);
-    if (classes[i].Counted && from < to)
-      at_or_above[i] +=
-          loop(JumpSeed(seed, from), static_cast<std::uint32_t>(to - from), classes[i].Threshold);
-    start = stop;
-  }
-}
-
 // A run split into pieces of consecutive positions, which this thread and the worker take
-// one after the other until none is left. Should the worker come late, or not at all, this
-// thread has counted the more pieces; each thread's counts are kept apart until the end.
-constexpr std::uint64_t kPieces = 32;
+// one after the other until none is left. Each piece is half of what is left (but no less
+// than kLeastPiece): this thread takes the first half at once, and the worker, starting
+// while it counts, takes ever smaller pieces of the rest, so that both end at about the same
+// time with few pieces taken. Should the worker come late, or not at all, this thread counts
+// the pieces left; each thread's counts are kept apart until the end.
+constexpr std::uint64_t kLeastPiece = 8192;
 
 struct SplitRun {
   std::uint32_t Seed;
   std::span<const ClassDraws> Classes;
   std::uint64_t Draws;
-  std::uint64_t PieceDraws;
-  CountLoop Loop;
-  std::atomic<std::uint64_t> NextPiece{0};
+  PositionsLoop Count;
+  // The first position no thread has taken yet.
+  std::atomic<std::uint64_t> Taken{0};
   std::uint32_t WorkerAtOrAbove[kMaxClasses] = {};
 
   void CountPieces(std::uint32_t* at_or_above) {
-    for (;;) {
-      const std::uint64_t begin = NextPiece.fetch_add(1, std::memory_order_relaxed) * PieceDraws;
-      if (begin >= Draws) return;
-      CountPositions(Seed, Classes, begin, std::min(begin + PieceDraws, Draws), at_or_above, Loop);
+    std::uint64_t begin = Taken.load(std::memory_order_relaxed);
+    while (begin < Draws) {
+      const std::uint64_t left = Draws - begin;
+      const std::uint64_t end = begin + std::min(left, std::max(left / 2, kLeastPiece));
+      if (Taken.compare_exchange_weak(begin, end, std::memory_order_relaxed)) {
+        Count(Seed, Classes, begin, end, at_or_above);
+        begin = end;
+      }
     }
   }
 
@@ -76,13 +67,10 @@ std::uint32_t CountClasses(std::uint32_t seed, std::span<const ClassDraws> class
   std::fill_n(at_or_above.begin(), classes.size(), 0u);
   std::uint64_t draws = 0;
   for (const ClassDraws& c : classes) draws += c.Draws;
-  const CountLoop loop = LoopOf(options.Counter);
+  const PositionsLoop count = PositionsLoopOf(options.Counter);
   if (draws >= options.SplitFrom && draws >= 2 && classes.size() <= kMaxClasses) {
     DrawWorker* worker = DrawWorker::Shared();
-    // Pieces of at least half the size from which a run is split.
-    const std::uint64_t piece = std::max((draws + kPieces - 1) / kPieces,
-                                         std::max<std::uint64_t>(options.SplitFrom / 2, 1));
-    SplitRun run{seed, classes, draws, piece, loop};
+    SplitRun run{seed, classes, draws, count};
     if (worker && worker->TryStart(SplitRun::CountOnWorker, &run)) {
       run.CountPieces(at_or_above.data());
       if (worker->Finish())
@@ -90,7 +78,7 @@ std::uint32_t CountClasses(std::uint32_t seed, std::span<const ClassDraws> class
       return JumpSeed(seed, draws);
     }
   }
-  CountPositions(seed, classes, 0, draws, at_or_above.data(), loop);
+  count(seed, classes, 0, draws, at_or_above.data());
   return JumpSeed(seed, draws);
 }
 
@@ -163,6 +151,18 @@ CountLoop LoopOf(DrawCounter counter) {
       break;
   }
   return CountAtOrAbovePortable;
+}
+
+PositionsLoop PositionsLoopOf(DrawCounter counter) {
+  switch (counter) {
+    case DrawCounter::Avx2:
+      return CountPositionsWith<CountAtOrAboveAvx2>;
+    case DrawCounter::Avx512:
+      return CountPositionsAvx512;
+    case DrawCounter::Portable:
+      break;
+  }
+  return CountPositionsWith<CountAtOrAbovePortable>;
 }
 
 const char* CounterName(DrawCounter counter) {

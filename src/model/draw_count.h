@@ -30,15 +30,6 @@ std::uint32_t DrawThreshold(std::int32_t per_mille);
 // itself is not advanced.
 std::uint32_t CountSeedsAtOrAbove(std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold);
 
-// One class's draws within a run of classes drawn one after the other.
-struct ClassDraws {
-  std::uint32_t Draws = 0;
-  // Whether to count the states at or above Threshold; a class whose outcome is certain makes
-  // its draws all the same.
-  bool Counted = false;
-  std::uint32_t Threshold = 0;
-};
-
 // How a run of classes is counted: the counter (one the processor has), and the number of
 // draws from which the run is split with the worker thread.
 struct CountOptions {
