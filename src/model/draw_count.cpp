@@ -10,7 +10,6 @@ namespace lumaq {
 
 namespace {
 
-constexpr std::int32_t kPerMille = 1000;
 // The most classes a run holds: a year's deaths count 16 classes, its births 15.
 constexpr std::size_t kMaxClasses = 16;
 
@@ -51,11 +50,6 @@ struct SplitRun {
 
 }  // namespace
 
-std::uint32_t DrawThreshold(std::int32_t per_mille) {
-  const std::uint64_t scaled = static_cast<std::uint64_t>(per_mille) << 32;
-  return static_cast<std::uint32_t>((scaled + kPerMille - 1) / kPerMille);
-}
-
 std::uint32_t CountSeedsAtOrAbove(std::uint32_t seed, std::uint32_t draws,
                                   std::uint32_t threshold) {
   static const CountLoop loop = LoopOf(BestCounter());
@@ -80,32 +74,6 @@ std::uint32_t CountClasses(std::uint32_t seed, std::span<const ClassDraws> class
   }
   count(seed, classes, 0, draws, at_or_above.data());
   return JumpSeed(seed, draws);
-}
-
-ClassDraws SurvivorDraws(std::int32_t females, std::int32_t death_risk) {
-  if (females <= 0) return {};
-  const auto draws = static_cast<std::uint32_t>(females);
-  if (death_risk <= 0 || death_risk >= kPerMille) return {draws, false, 0};
-  return {draws, true, DrawThreshold(death_risk)};
-}
-
-std::int32_t SurvivorsOf(std::int32_t females, std::int32_t death_risk, std::uint32_t at_or_above) {
-  if (females <= 0 || death_risk >= kPerMille) return 0;
-  if (death_risk <= 0) return females;
-  return static_cast<std::int32_t>(at_or_above);
-}
-
-ClassDraws BirthDraws(std::int32_t mothers, std::int32_t birth_chance) {
-  if (mothers <= 0) return {};
-  const auto draws = static_cast<std::uint32_t>(mothers);
-  if (birth_chance <= 0 || birth_chance >= kPerMille) return {draws, false, 0};
-  return {draws, true, DrawThreshold(birth_chance)};
-}
-
-std::int32_t CalvesOf(std::int32_t mothers, std::int32_t birth_chance, std::uint32_t at_or_above) {
-  if (mothers <= 0 || birth_chance <= 0) return 0;
-  if (birth_chance >= kPerMille) return mothers;
-  return mothers - static_cast<std::int32_t>(at_or_above);
 }
 
 std::int32_t CountSurvivors(std::uint32_t& seed, std::int32_t females, std::int32_t death_risk) {

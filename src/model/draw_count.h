@@ -18,12 +18,18 @@
 
 namespace lumaq {
 
+// The draws' outcomes are whole numbers from 0 to kPerMilleDraw − 1.
+inline constexpr std::int32_t kPerMilleDraw = 1000;
+
 // From this many draws in a run of classes on, half of them are counted on a second thread.
 inline constexpr std::uint64_t kSplitDraws = 1u << 17;
 
 // The least seed whose draw RandomBelow(1000) is at least `per_mille`, for 1 ≤ per_mille ≤ 999:
 // ceil(per_mille × 2^32 / 1000).
-std::uint32_t DrawThreshold(std::int32_t per_mille);
+inline std::uint32_t DrawThreshold(std::int32_t per_mille) {
+  const std::uint64_t scaled = static_cast<std::uint64_t>(per_mille) << 32;
+  return static_cast<std::uint32_t>((scaled + kPerMilleDraw - 1) / kPerMilleDraw);
+}
 
 // Among the `draws` generator states that follow `seed` (the seeds of the next `draws` draws),
 // the number at or above `threshold`, counted on this thread by the best counter. The seed
@@ -55,9 +61,32 @@ std::int32_t CountBirths(std::uint32_t& seed, std::int32_t mothers, std::int32_t
 // The draws of the survivors and the calves of one class: its draws, whether they are
 // counted, and the threshold. Each class's result follows from its count by SurvivorsOf and
 // CalvesOf.
-ClassDraws SurvivorDraws(std::int32_t females, std::int32_t death_risk);
-ClassDraws BirthDraws(std::int32_t mothers, std::int32_t birth_chance);
-std::int32_t SurvivorsOf(std::int32_t females, std::int32_t death_risk, std::uint32_t at_or_above);
-std::int32_t CalvesOf(std::int32_t mothers, std::int32_t birth_chance, std::uint32_t at_or_above);
+inline ClassDraws SurvivorDraws(std::int32_t females, std::int32_t death_risk) {
+  if (females <= 0) return {};
+  const auto draws = static_cast<std::uint32_t>(females);
+  if (death_risk <= 0 || death_risk >= kPerMilleDraw) return {draws, false, 0};
+  return {draws, true, DrawThreshold(death_risk)};
+}
+
+inline std::int32_t SurvivorsOf(std::int32_t females, std::int32_t death_risk,
+                                std::uint32_t at_or_above) {
+  if (females <= 0 || death_risk >= kPerMilleDraw) return 0;
+  if (death_risk <= 0) return females;
+  return static_cast<std::int32_t>(at_or_above);
+}
+
+inline ClassDraws BirthDraws(std::int32_t mothers, std::int32_t birth_chance) {
+  if (mothers <= 0) return {};
+  const auto draws = static_cast<std::uint32_t>(mothers);
+  if (birth_chance <= 0 || birth_chance >= kPerMilleDraw) return {draws, false, 0};
+  return {draws, true, DrawThreshold(birth_chance)};
+}
+
+inline std::int32_t CalvesOf(std::int32_t mothers, std::int32_t birth_chance,
+                             std::uint32_t at_or_above) {
+  if (mothers <= 0 || birth_chance <= 0) return 0;
+  if (birth_chance >= kPerMilleDraw) return mothers;
+  return mothers - static_cast<std::int32_t>(at_or_above);
+}
 
 }  // namespace lumaq
