@@ -55,8 +55,10 @@ void BM_RunNearLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_RunNearLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// One trial of one year from 16 females: what a press costs beyond its draws.
-void BM_RunTiny(benchmark::State& state) {
+// One trial of one year from 16 females: what a press costs beyond its draws, as shipped and
+// with the per-female loops. The two must cost about the same: no thread starts for so small
+// a run.
+void RunTiny(benchmark::State& state, const YearDraws* draws) {
   ModelState m;
   MemorySurface ui;
   ui.SetText(Control::NofTrialsBox, "1");
@@ -64,9 +66,18 @@ void BM_RunTiny(benchmark::State& state) {
   bench::StartFromTable(m, ui, bench::EvenClasses(16));
   for (auto _ : state) {
     RestoreStartPop(m, ui);
-    StartBtnClick(m, ui, [] { return 777u; });
+    StartBtnClick(
+        m, ui, [] { return 777u; }, nullptr, draws);
   }
 }
+
+void BM_RunTinyReference(benchmark::State& state) { RunTiny(state, &kPerFemale); }
+BENCHMARK(BM_RunTinyReference)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+void BM_RunTiny(benchmark::State& state) { RunTiny(state, nullptr); }
 BENCHMARK(BM_RunTiny)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

@@ -57,10 +57,11 @@ void BM_YearSplitFrom(benchmark::State& state) {
     benchmark::DoNotOptimize(YearlyStep(m, ui, YearDraws{SplitMortality, SplitBirths}));
   }
 }
-// Never split, and always split, for years of 16,000 to 1,000,000 females.
+// Never split, and always split, for years of 4,000 to 1,000,000 females (a year's deaths make
+// about as many draws as there are females).
 BENCHMARK(BM_YearSplitFrom)
     ->ArgNames({"split_from", "females"})
-    ->ArgsProduct({{1ll << 40, 2}, {16000, 32000, 64000, 128000, 256000, 1000000}})
+    ->ArgsProduct({{1ll << 40, 2}, {4000, 8000, 16000, 32000, 64000, 128000, 1000000}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

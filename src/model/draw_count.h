@@ -22,7 +22,10 @@ namespace lumaq {
 inline constexpr std::int32_t kPerMilleDraw = 1000;
 
 // From this many draws in a run of classes on, half of them are counted on a second thread.
-inline constexpr std::uint64_t kSplitDraws = 1u << 17;
+inline constexpr std::uint64_t kSplitDraws = 1u << 15;
+
+// Below this many draws per class a run is drawn one by one.
+inline constexpr std::uint64_t kStepPerClass = 12;
 
 // The least seed whose draw RandomBelow(1000) is at least `per_mille`, for 1 ≤ per_mille ≤ 999:
 // ceil(per_mille × 2^32 / 1000).
@@ -36,11 +39,14 @@ inline std::uint32_t DrawThreshold(std::int32_t per_mille) {
 // itself is not advanced.
 std::uint32_t CountSeedsAtOrAbove(std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold);
 
-// How a run of classes is counted: the counter (one the processor has), and the number of
-// draws from which the run is split with the worker thread.
+// How a run of classes is counted: the counter (one the processor has), the number of draws
+// from which the run is split with the worker thread, and below which it is drawn one by one.
 struct CountOptions {
   DrawCounter Counter = BestCounter();
   std::uint64_t SplitFrom = kSplitDraws;
+  // A run of fewer draws than this per class is drawn one by one, which costs less than
+  // starting a counter for each class (0: never).
+  std::uint64_t StepPerClass = kStepPerClass;
 };
 
 // The classes' draws follow one another from `seed`. Sets at_or_above[i] to the number of

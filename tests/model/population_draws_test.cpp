@@ -89,6 +89,8 @@ struct Counting {
   DrawCounter counter;
   std::uint64_t split_from;
   const char* name;
+  // Draws per class below which a run is drawn one by one; 0 so that the counter counts all.
+  std::uint64_t step_per_class = 0;
 };
 
 void PrintTo(const Counting& c, std::ostream* os) { *os << c.name; }
@@ -103,7 +105,7 @@ class CountedYearTest : public testing::TestWithParam<Counting> {
       std::printf("the split runs on this thread alone: this process has one processor\n");
     std::printf("running the %s counter, split from %llu draws\n", CounterName(GetParam().counter),
                 static_cast<unsigned long long>(GetParam().split_from));
-    counted_options = {GetParam().counter, GetParam().split_from};
+    counted_options = {GetParam().counter, GetParam().split_from, GetParam().step_per_class};
   }
 };
 
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Counting{DrawCounter::Avx512, ~std::uint64_t{0}, "Avx512"},
                     Counting{DrawCounter::Avx512, 2, "Avx512Split"},
                     Counting{DrawCounter::Avx512, 30000, "Avx512SplitFrom30000"},
-                    Counting{BestCounter(), kSplitDraws, "AsShipped"}),
+                    Counting{DrawCounter::Avx512, ~std::uint64_t{0}, "Avx512StepBelow64", 64},
+                    Counting{BestCounter(), kSplitDraws, "AsShipped", kStepPerClass}),
     [](const testing::TestParamInfo<Counting>& info) { return std::string(info.param.name); });
 
 // The program's own year, without options, as the window runs it.
