@@ -79,7 +79,9 @@ struct ReportData {
   // `presses`).
   std::vector<std::uint32_t> sweep_seeds;
   std::int64_t sweep_trials = 0, sweep_years = 0;
-  std::vector<std::string> command_line;  // every argument, the program first
+  // Every argument, the program first; empty for a run of the window.
+  std::vector<std::string> command_line;
+  std::string program = "lumaq-batch";  // the program that ran it
   std::string version;
 };
 

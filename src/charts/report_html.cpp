@@ -266,20 +266,30 @@ std::string TrialsOfYears(std::int64_t trials, std::int64_t years) {
 }
 
 std::string ReproduceSection(const ReportData& report) {
-  std::string command;
-  for (const std::string& argument : report.command_line)
-    command += (command.empty() ? "" : " ") + ShellQuote(argument);
   std::string seeds;
   for (const std::uint32_t seed : SeedsOf(report))
     seeds += (seeds.empty() ? "" : ", ") + std::to_string(seed);
-  std::string html = "<section id=\"reproduce\">\n<h2>How to reproduce this report</h2>\n";
-  html += "<p>Run, in the folder it was run from:</p>\n<pre id=\"command\"><code>" +
-          HtmlEscape(command) + "</code></pre>\n<dl>\n";
-  html += "<dt>Seeds</dt><dd id=\"seeds\">" + seeds +
-          " (press k starts from the first seed + k − 1; give the first with --seed to repeat a "
-          "clock-seeded run)</dd>\n";
-  html +=
-      "<dt>Program</dt><dd id=\"version\">lumaq-batch " + HtmlEscape(report.version) + "</dd>\n";
+  std::string html;
+  if (report.command_line.empty()) {
+    // A run of the window: no command made it.
+    html = "<section id=\"reproduce\">\n<h2>How this run was made</h2>\n";
+    html += "<p>Made by pressing Run in the window of " + HtmlEscape(report.program) +
+            ", each press seeded from the clock. lumaq-batch --seed repeats a press of several "
+            "trials of the same table from its seed.</p>\n<dl>\n";
+    html += "<dt>Seeds</dt><dd id=\"seeds\">" + seeds + "</dd>\n";
+  } else {
+    std::string command;
+    for (const std::string& argument : report.command_line)
+      command += (command.empty() ? "" : " ") + ShellQuote(argument);
+    html = "<section id=\"reproduce\">\n<h2>How to reproduce this report</h2>\n";
+    html += "<p>Run, in the folder it was run from:</p>\n<pre id=\"command\"><code>" +
+            HtmlEscape(command) + "</code></pre>\n<dl>\n";
+    html += "<dt>Seeds</dt><dd id=\"seeds\">" + seeds +
+            " (press k starts from the first seed + k − 1; give the first with --seed to repeat a "
+            "clock-seeded run)</dd>\n";
+  }
+  html += "<dt>Program</dt><dd id=\"version\">" + HtmlEscape(report.program) + " " +
+          HtmlEscape(report.version) + "</dd>\n";
   html += "<dt>Table file</dt><dd class=\"file\">" + HtmlEscape(report.file) + "</dd>\n</dl>\n";
   return html + "</section>\n";
 }
@@ -299,9 +309,10 @@ std::string ReportHtml(const ReportData& report) {
       // Nothing outside the page may be fetched and nothing may run.
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
       "style-src 'unsafe-inline'; img-src data:\">\n"
-      "<meta name=\"generator\" content=\"lumaq-batch " +
-      HtmlEscape(report.version) + "\">\n<title>Lumaq study: " + HtmlEscape(name) +
-      "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n<header>\n";
+      "<meta name=\"generator\" content=\"" +
+      HtmlEscape(report.program) + " " + HtmlEscape(report.version) +
+      "\">\n<title>Lumaq study: " + HtmlEscape(name) + "</title>\n<style>" + std::string(kStyle) +
+      "</style>\n</head>\n<body>\n<header>\n";
   html += "<h1>Lumaq study: " + HtmlEscape(name) + "</h1>\n<p class=\"lead\">";
   const std::vector<std::uint32_t> seeds = SeedsOf(report);
   std::string run;
@@ -318,14 +329,16 @@ std::string ReportHtml(const ReportData& report) {
     if (!seeds.empty()) run += ", seed " + std::to_string(seeds.front());
     html += run + ". ";
   }
-  html += "Simulated by lumaq-batch " + HtmlEscape(report.version) + ".</p>\n</header>\n<main>\n";
+  html += "Simulated by " + HtmlEscape(report.program) + " " + HtmlEscape(report.version) +
+          ".</p>\n</header>\n<main>\n";
   if (!report.presses.empty()) html += SummarySection(report);
   if (report.analysis) html += AnalysisSection(*report.analysis);
   if (!report.figures.empty()) html += FiguresSection(report);
   if (!report.sweep.empty()) html += SweepSection(report);
   html += ParameterSection(report);
   html += ReproduceSection(report);
-  html += "</main>\n<footer>Made by lumaq-batch " + HtmlEscape(report.version) +
+  html += "</main>\n<footer>Made by " + HtmlEscape(report.program) + " " +
+          HtmlEscape(report.version) +
           ". The page holds everything it shows; it fetches nothing and runs no script.</footer>\n"
           "</body>\n</html>\n";
   return html;

@@ -130,37 +130,44 @@ SweepSeries SweepSeriesOf(const std::vector<std::string>& names,
   return sweep;
 }
 
-void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
-                        const RunRecorder& recorder) {
-  const PressRecord no_record;
+void FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary& run,
+                     const PressRecord& record, ValueScale scale) {
   const PressSummary no_press;
-  const PressRecord& record = recorder.Presses().empty() ? no_record : recorder.Presses().back();
   const PressSummary& press = run.presses.empty() ? no_press : run.presses.back();
   RunCaption caption = CaptionOf(run, press);
   if (!record.trajectories_complete)
     caption.trials = static_cast<std::int64_t>(record.trajectories.size());
-
-  QChart trajectories;
-  FillTrajectoryChart(trajectories, BandsOf(record), caption, request.scale);
-  QChart risk;
+  FillTrajectoryChart(trajectories, BandsOf(record), caption, scale);
   FillRiskChart(risk, RiskSeriesOf(press), CaptionOf(run, press));
+}
+
+std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& risk) {
+  report.figures.push_back({"trajectories",
+                            "Total females by year over the trials of the last press: the median, "
+                            "the bands that hold 50 % and 90 % of the trials, and a few single "
+                            "trials.",
+                            RenderInlineSvg(trajectories, "Females by year over the trials")});
+  report.figures.push_back(
+      {"risk",
+       "The probability that a trial has died out by each year, with its 95 % Wilson interval" +
+           std::string(report.threshold ? ", and of having fallen below the threshold." : "."),
+       RenderInlineSvg(risk, "Cumulative probability of extinction by year")});
+  return ReportHtml(report);
+}
+
+void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
+                        const RunRecorder& recorder) {
+  const PressRecord no_record;
+  const PressRecord& record = recorder.Presses().empty() ? no_record : recorder.Presses().back();
+  QChart trajectories;
+  QChart risk;
+  FillStudyCharts(trajectories, risk, run, record, request.scale);
   if (request.trajectories) WriteChart(*request.trajectories, trajectories);
   if (request.risk) WriteChart(*request.risk, risk);
-  if (request.report) {
-    ReportData report = ReportDataOf(run, request.table, request.command_line);
-    report.figures.push_back(
-        {"trajectories",
-         "Total females by year over the trials of the last press: the median, "
-         "the bands that hold 50 % and 90 % of the trials, and a few single "
-         "trials.",
-         RenderInlineSvg(trajectories, "Females by year over the trials")});
-    report.figures.push_back(
-        {"risk",
-         "The probability that a trial has died out by each year, with its 95 % Wilson interval" +
-             std::string(run.threshold ? ", and of having fallen below the threshold." : "."),
-         RenderInlineSvg(risk, "Cumulative probability of extinction by year")});
-    WriteFileSafely(*request.report, ReportHtml(report));
-  }
+  if (request.report)
+    WriteFileSafely(*request.report,
+                    StudyReportHtml(ReportDataOf(run, request.table, request.command_line),
+                                    trajectories, risk));
 }
 
 ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::string>& names,

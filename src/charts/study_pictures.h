@@ -15,6 +15,8 @@
 #include "study/run_summary.h"
 #include "study/sweep_csv.h"
 
+class QChart;
+
 namespace lumaq {
 
 // The title's details of a press: the file's name, trials, years and seed.
@@ -32,6 +34,14 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
 
 // The sweep chart's points from the sweep's rows (the CSV's), `names` the parameters' terms.
 SweepSeries SweepSeriesOf(const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
+
+// Fills the trajectory and risk charts of the last press of `run`, `record` being that press as
+// recorded, as the files and the charts window show them.
+void FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary& run,
+                     const PressRecord& record, ValueScale scale = ValueScale::kAuto);
+
+// The report page of `report` with the two charts FillStudyCharts filled drawn inline.
+std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& risk);
 
 // What lumaq-batch was asked to draw.
 struct PictureRequest {

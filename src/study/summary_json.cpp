@@ -79,11 +79,16 @@ std::string PressJson(const PressSummary& s) {
 
 RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
                         const std::string& file) {
+  return SummarizePresses(recorder.Presses(), recorder.Threshold(), version, file);
+}
+
+RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
+                            std::optional<std::int64_t> threshold, const std::string& version,
+                            const std::string& file) {
   RunSummary summary;
   summary.version = version;
   summary.file = file;
-  summary.threshold = recorder.Threshold();
-  const auto& presses = recorder.Presses();
+  summary.threshold = threshold;
   if (!presses.empty()) {
     summary.years = presses.front().years;
     summary.trials = presses.front().trials;
@@ -91,7 +96,7 @@ RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
   for (std::size_t k = 0; k < presses.size(); ++k) {
     summary.seeds.push_back(presses[k].seed);
     summary.presses.push_back(
-        SummarizePress(presses[k], static_cast<std::int32_t>(k + 1), recorder.Threshold()));
+        SummarizePress(presses[k], static_cast<std::int32_t>(k + 1), threshold));
   }
   return summary;
 }

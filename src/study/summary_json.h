@@ -31,6 +31,12 @@ namespace lumaq {
 RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
                         const std::string& file);
 
+// The same for presses recorded elsewhere (the charts window keeps only the last), with the
+// recorder's threshold.
+RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
+                            std::optional<std::int64_t> threshold, const std::string& version,
+                            const std::string& file);
+
 // The summary as a JSON object, ended by a line end.
 std::string SummaryJson(const RunSummary& summary);
 

@@ -17,15 +17,42 @@ char* Put(char* at, Integer value, char separator) {
   return at;
 }
 
+// 20 numbers of at most 20 characters and their separators.
+using RowBuffer = std::array<char, 20 * 22>;
+
+// Formats the row into `row`; returns its length.
+std::size_t FormatRow(RowBuffer& row, std::int64_t press, std::int32_t trial, std::int32_t year,
+                      std::span<const std::int32_t, kAgeClasses> pop) {
+  std::int64_t total = 0;
+  for (int a = 0; a < kAgeClasses; ++a) total += pop[a];
+  char* at = row.data();
+  at = Put(at, press, ',');
+  at = Put(at, trial, ',');
+  at = Put(at, year, ',');
+  at = Put(at, total, ',');
+  for (int a = 0; a < kAgeClasses; ++a) at = Put(at, pop[a], a + 1 < kAgeClasses ? ',' : '\n');
+  return static_cast<std::size_t>(at - row.data());
+}
+
 }  // namespace
+
+std::string TrajectoryCsvHeader() {
+  std::string header = "press,trial,year,total";
+  for (int a = 0; a < kAgeClasses; ++a) header += ",n" + std::to_string(a);
+  return header + "\n";
+}
+
+void AppendTrajectoryCsvRow(std::string& out, std::int64_t press, std::int32_t trial,
+                            std::int32_t year, std::span<const std::int32_t, kAgeClasses> pop) {
+  RowBuffer row;
+  out.append(row.data(), FormatRow(row, press, trial, year, pop));
+}
 
 TrajectoryCsvWriter::TrajectoryCsvWriter(const std::string& path) : file_(kBufferSize) {
   file_.Assign(path);
   file_.OpenForWriting();
   file_.Check();
-  std::string header = "press,trial,year,total";
-  for (int a = 0; a < kAgeClasses; ++a) header += ",n" + std::to_string(a);
-  file_.WriteText(header + "\n");
+  file_.WriteText(TrajectoryCsvHeader());
 }
 
 void TrajectoryCsvWriter::Finish() {
@@ -60,17 +87,11 @@ void TrajectoryCsvWriter::WriteHeldRows() {
 }
 
 void TrajectoryCsvWriter::WriteRow(std::int32_t trial, std::int32_t year, const ModelState& m) {
-  // 20 numbers of at most 20 characters and their separators.
-  std::array<char, 20 * 22> row;
-  std::int64_t total = 0;
-  for (int a = 0; a < kAgeClasses; ++a) total += m.Pop[a];
-  char* at = row.data();
-  at = Put(at, press_, ',');
-  at = Put(at, trial, ',');
-  at = Put(at, year, ',');
-  at = Put(at, total, ',');
-  for (int a = 0; a < kAgeClasses; ++a) at = Put(at, m.Pop[a], a + 1 < kAgeClasses ? ',' : '\n');
-  const std::string_view text(row.data(), static_cast<std::size_t>(at - row.data()));
+  RowBuffer row;
+  const std::size_t length =
+      FormatRow(row, press_, trial, year,
+                std::span<const std::int32_t, kAgeClasses>(m.Pop.data(), kAgeClasses));
+  const std::string_view text(row.data(), length);
   if (!hold_) {
     file_.WriteText(text);
     return;

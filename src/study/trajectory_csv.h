@@ -15,12 +15,22 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "model/model_state.h"
 #include "model/run_observer.h"
 #include "params/text_file.h"
 
 namespace lumaq {
+
+// The header line, ended by LF.
+std::string TrajectoryCsvHeader();
+
+// Appends the row of year `year` of trial `trial` of press `press`, the classes `pop`, ended by
+// LF.
+void AppendTrajectoryCsvRow(std::string& out, std::int64_t press, std::int32_t trial,
+                            std::int32_t year, std::span<const std::int32_t, kAgeClasses> pop);
 
 class TrajectoryCsvWriter : public RunObserver {
  public:

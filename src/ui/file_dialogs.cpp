@@ -37,4 +37,18 @@ std::optional<QString> RunLumaqFileDialog(QWidget* parent, FileDialog dialog,
   }
 }
 
+std::optional<QString> RunSaveFileDialog(QWidget* parent, const QString& title,
+                                         const QString& filter, const QString& fileName) {
+  QFileDialog box(parent, title);
+  box.setObjectName("SaveFileDialog");
+  box.setAcceptMode(QFileDialog::AcceptSave);
+  box.setFileMode(QFileDialog::AnyFile);
+  box.setNameFilters({filter, "All files (*)"});
+  box.resize(box.sizeHint().expandedTo(QSize(760, 480)));
+  box.setWindowModality(Qt::ApplicationModal);
+  if (!fileName.isEmpty()) box.selectFile(fileName);
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+  return box.selectedFiles().first();
+}
+
 }  // namespace lumaq

@@ -24,4 +24,15 @@ using FileDialogRunner =
 std::optional<QString> RunLumaqFileDialog(QWidget* parent, FileDialog dialog,
                                           const QString& fileName);
 
+// Shows a save dialog for other files than the parameter files (the charts window's report and
+// data): titled `title`, offering `fileName`, files shown by `filter` ("Web pages (*.html)").
+// The platform's dialog asks before replacing a file. The full path of the confirmed file, or
+// nullopt when the user cancels. Tests replace it with scripted answers.
+using SaveDialogRunner = std::function<std::optional<QString>(
+    const QString& title, const QString& filter, const QString& fileName)>;
+
+// The platform's dialog of a SaveDialogRunner.
+std::optional<QString> RunSaveFileDialog(QWidget* parent, const QString& title,
+                                         const QString& filter, const QString& fileName);
+
 }  // namespace lumaq

@@ -21,6 +21,8 @@
 #include "model/run_driver.h"
 #include "model/window_title.h"
 #include "params/param_commands.h"
+#include "study/observer_list.h"
+#include "ui/charts_window.h"
 #include "ui/error_box.h"
 #include "ui/fonts.h"
 #include "ui/main_window_widgets.h"
@@ -43,6 +45,8 @@ TMf::TMf(QWidget* parent) : QWidget(parent) {
   resize(kClientSize);
   RunHandler([this] { FormCreate(); });
 }
+
+TMf::~TMf() = default;
 
 void TMf::BuildControls() {
   client_scroll_ = new QScrollArea(this);
@@ -96,6 +100,11 @@ void TMf::WireEvents() {
   connect(grid_, &lumaq::ValGrid::Click, this, reset);
   connect(grid_, &lumaq::ValGrid::Exit, this, reset);
   picture_button_->installEventFilter(this);
+  // F6 moves no focus: the charts window comes forward and the table stays as it was.
+  auto* charts_key = new QShortcut(QKeySequence(Qt::Key_F6), this);
+  charts_key->setObjectName("ChartsShortcut");
+  charts_key->setContext(Qt::WindowShortcut);
+  connect(charts_key, &QShortcut::activated, this, [this] { ShowCharts(); });
 }
 
 void TMf::AddShortcut(QPushButton* button, const QKeySequence& keys) {
@@ -123,6 +132,19 @@ void TMf::SetNotesWindow(TAboutForm* notes) {
   winId();
   notes_->winId();
   notes_->windowHandle()->setTransientParent(windowHandle());
+}
+
+void TMf::ShowCharts() {
+  if (!charts_) {
+    charts_ = std::make_unique<ChartsWindow>(last_run_);
+    // Like the notes: kept above this window, minimized with it, no task-bar entry of its own.
+    winId();
+    charts_->winId();
+    charts_->windowHandle()->setTransientParent(windowHandle());
+  }
+  charts_->show();
+  charts_->raise();
+  charts_->activateWindow();
 }
 
 void TMf::LoadFile(const QString& path) {
@@ -155,12 +177,25 @@ void TMf::StartBtnClick() {
   // Only Escape and a request to close this window are taken while the run lasts; a close
   // request ends the program once the run has ended, also when it failed.
   RunStopper stopper(this);
+  // The charts window's record of the press: the table and file it starts from.
+  TableCells table;
+  for (int row = 1; row <= 4; ++row)
+    for (int column = 1; column <= kAgeClasses; ++column)
+      table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
+          Cell(column, row);
+  const std::string file = DialogFileName(FileDialog::OpenLumaqFileDialog);
+  const bool titled = !open_file_name_.isEmpty() && windowTitle() == FromBytes(TitleWithFile(file));
+  last_run_.SetContext(table, titled ? file : std::string());
+  ObserverList observers;
+  observers.Add(&stopper);
+  observers.Add(&last_run_);
   try {
-    lumaq::StartBtnClick(state_, *this, clock_, &stopper);
+    lumaq::StartBtnClick(state_, *this, clock_, &observers);
   } catch (...) {
     if (stopper.CloseRequested()) CloseBtnClick();
     throw;
   }
+  if (charts_) charts_->Refresh();
   if (stopper.CloseRequested()) CloseBtnClick();
 }
 

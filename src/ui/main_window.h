@@ -16,12 +16,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "model/model_state.h"
 #include "model/random_generator.h"
 #include "model/window_surface.h"
+#include "study/last_run.h"
 #include "ui/file_dialogs.h"
 
 class QKeySequence;
@@ -31,6 +33,7 @@ class QScrollArea;
 
 namespace lumaq {
 
+class ChartsWindow;
 class TAboutForm;
 class ValGrid;
 
@@ -41,9 +44,16 @@ class TMf : public QWidget, public WindowSurface {
   // Builds the controls and runs FormCreate inside the catch-all: a failure there is shown and
   // the window is still created.
   explicit TMf(QWidget* parent = nullptr);
+  ~TMf() override;
 
   // The notes window that the Notes button shows (created after this window).
   void SetNotesWindow(TAboutForm* notes);
+
+  // Shows the charts window (F6), made on first use, in front: the table keeps the focus within
+  // this window, so it is no exit from the table.
+  void ShowCharts();
+  // The charts window; null until first shown.
+  ChartsWindow* Charts() const { return charts_.get(); }
 
   // Loads the file as a press of "Load values" that confirms it in the open dialog would (the
   // program's FILE argument): the focus moves to the button, the open dialog keeps the file's
@@ -121,6 +131,9 @@ class TMf : public QWidget, public WindowSurface {
   FileDialogRunner dialog_runner_;
   Clock clock_ = MillisecondsSinceMidnightUtc;
   TAboutForm* notes_ = nullptr;
+  // Every press is recorded for the charts window, which draws only when shown.
+  LastRunRecorder last_run_;
+  std::unique_ptr<ChartsWindow> charts_;
   bool notes_hidden_by_minimize_ = false;
   bool shown_before_ = false;
 };

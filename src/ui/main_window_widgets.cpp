@@ -122,7 +122,8 @@ constexpr std::array kWidgets = {
               "Run                 trial(s)",
               Face::Sans10,
               "The same starting population is used in each trial, and shown at the end"},
-    ControlRow(Control::StartBtn, Button, {312, 168, 73, 25}, Face::Sans8, nullptr, "F5", 4),
+    ControlRow(Control::StartBtn, Button, {312, 168, 73, 25}, Face::Sans8,
+               "F5 runs; F6 shows the charts of the last run", "F5", 4),
     ControlRow(Control::ProgressBar1, ProgressBar, {280, 200, 137, 17}, Face::Inherited),
     WidgetRow{Button,
               kLoadButtonName,
@@ -322,10 +323,11 @@ void MakeMainWindowWidgets(QWidget* client,
     widget->setObjectName(row.name);
     QString tip = row.tip ? QString::fromLatin1(row.tip) : QString();
     if (row.keys) {
-      // The keys follow the tip's text, as "(F5)".
+      // The keys follow the tip's text, as "(F5)", unless the tip names them already.
       const QKeySequence keys(QString::fromLatin1(row.keys), QKeySequence::PortableText);
       const QString named = "(" + keys.toString(QKeySequence::NativeText) + ")";
-      tip = tip.isEmpty() ? named : tip + " " + named;
+      if (!tip.contains(keys.toString(QKeySequence::NativeText)))
+        tip = tip.isEmpty() ? named : tip + " " + named;
       bind_key(static_cast<QPushButton*>(widget), keys);
     }
     if (!tip.isEmpty()) {

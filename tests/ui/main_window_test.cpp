@@ -67,6 +67,21 @@ class PaintSpy : public QObject {
   }
 };
 
+// With LUMAQ_TEST_CHARTS_OPEN=1 every main window opens its charts window as it is shown, and
+// every test runs with it open behind the main window.
+class ChartsOpener : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* mf = qobject_cast<TMf*>(watched); mf && !mf->Charts()) {
+        mf->ShowCharts();
+        ++opened;
+      }
+    return false;
+  }
+  int opened = 0;
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -74,10 +89,22 @@ class MainWindowTest : public QObject {
 
  private:
   QStringList boxes_;
+  ChartsOpener charts_opener_;
 
   static QString Title(const TMf& mf) { return mf.windowTitle(); }
 
  private slots:
+  void initTestCase() {
+    if (qEnvironmentVariableIntValue("LUMAQ_TEST_CHARTS_OPEN") == 1) {
+      qInfo("every main window opens its charts window when shown");
+      qApp->installEventFilter(&charts_opener_);
+    }
+  }
+  void cleanupTestCase() {
+    if (qEnvironmentVariableIntValue("LUMAQ_TEST_CHARTS_OPEN") == 1)
+      QVERIFY2(charts_opener_.opened > 20, "the charts window was open in the tests");
+  }
+
   void init() {
     boxes_.clear();
     SetErrorBoxShower([this](const QString&, const QString& text) { boxes_ << text; });
@@ -267,7 +294,7 @@ class MainWindowTest : public QObject {
          "time"},
         {"Label21", "The same starting population is used in each trial, and shown at the end"},
         // The buttons' keys follow the specified texts.
-        {"StartBtn", "(F5)"},
+        {"StartBtn", "F5 runs; F6 shows the charts of the last run"},
         {"LoadBtn", "Loads values for all parameters from an  *.lmq file (Ctrl+O)"},
         {"SaveBtn", "Saves start parameters to an *.lmq file (Ctrl+S)"},
         {"InfoBtn", "(F1)"},

@@ -149,7 +149,7 @@ const char* const kExpected[] = {
     "s92 h0 focus0 align33 format0 wrap0 tip(2500ms)[The same starting population is used in each "
     "trial, and shown at the end]",
     "StartBtn QPushButton in Client @312,168 73x25 [Run] MS Sans Serif 8pt s0 h0 focus11 auto1 "
-    "icon0 16x16 caption#ff000000 tip(2500ms)[(F5)]",
+    "icon0 16x16 caption#ff000000 tip(2500ms)[F5 runs; F6 shows the charts of the last run]",
     "ProgressBar1 QProgressBar in Client @280,200 137x17 [0..100=0] MS Sans Serif 8pt s0 h0 focus0 "
     "hidden",
     "LoadBtn QPushButton in Client @440,160 73x25 [Load values] MS Sans Serif 8pt s0 h0 focus11 "
@@ -225,6 +225,7 @@ const char* const kExpected[] = {
     "key LoadBtnShortcut Ctrl+O context1",
     "key SaveBtnShortcut Ctrl+S context1",
     "key InfoBtnShortcut F1 context1",
+    "key ChartsShortcut F6 context1",
 };
 
 }  // namespace

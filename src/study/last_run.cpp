@@ -1,0 +1,186 @@
+#include "study/last_run.h"
+
+#include <span>
+#include <utility>
+
+#include "model/reset.h"
+#include "study/summary_json.h"
+#include "study/trajectory_csv.h"
+
+namespace lumaq {
+
+namespace {
+
+void AppendClasses(std::vector<std::int32_t>& out, const ModelState& m) {
+  out.insert(out.end(), m.Pop.begin(), m.Pop.begin() + kAgeClasses);
+}
+
+}  // namespace
+
+LastRunRecorder::LastRunRecorder(std::int64_t rows_limit, std::int64_t totals_limit)
+    : rows_limit_(rows_limit), totals_limit_(totals_limit) {}
+
+void LastRunRecorder::SetContext(const TableCells& table, const std::string& file) {
+  table_ = table;
+  file_ = file;
+}
+
+void LastRunRecorder::PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) {
+  // A fresh recorder for each press: the limits hold per press, and a long session does not
+  // pile up presses nobody looks at any more.
+  press_.emplace(std::nullopt, totals_limit_);
+  press_->PressStarted(seed, trials, years);
+  analysis_.reset();
+  classes_.clear();
+  classes_complete_ = true;
+  keeping_classes_ = false;
+  trial_open_ = false;
+  rows_left_ = rows_limit_;
+  press_years_ = years;
+  one_trial_ = trials == 1;
+  continues_ = false;
+}
+
+void LastRunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
+  if (!press_) return;
+  press_->TrialStarted(trial, m);
+  if (trial == 1) {
+    analysis_ = AnalyzeLifeRates(LifeRatesOf(m));
+    start_year_ = m.Year;
+    // Only a reset, a load or a press of several trials puts the counter back to 1; a press that
+    // failed leaves it elsewhere than where the sequence ended.
+    continues_ = one_trial_ && last_ && m.Year > 1 && m.Year == sequence_end_ &&
+                 TotalFemales(m) == sequence_total_;
+  }
+  year_counter_ = m.Year;
+  trial_open_ = true;
+  classes_complete_before_ = classes_complete_;
+  const std::int64_t needed = static_cast<std::int64_t>(press_years_) + 1;
+  keeping_classes_ = classes_complete_ && needed <= rows_left_;
+  if (keeping_classes_) {
+    rows_left_ -= needed;
+    classes_.emplace_back();
+    AppendClasses(classes_.back(), m);
+  } else {
+    classes_complete_ = false;
+  }
+}
+
+void LastRunRecorder::YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) {
+  if (!press_) return;
+  press_->YearEnded(trial, year, m);
+  year_counter_ = m.Year;
+  if (keeping_classes_) AppendClasses(classes_.back(), m);
+}
+
+void LastRunRecorder::TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) {
+  if (!press_) return;
+  press_->TrialEnded(trial, years, why);
+  trial_open_ = false;
+  if (keeping_classes_) rows_left_ += static_cast<std::int64_t>(press_years_) - years;
+}
+
+void LastRunRecorder::RunStatsShown(const ModelState& m) {
+  if (press_) press_->RunStatsShown(m);
+}
+
+void LastRunRecorder::PressStopped(std::int32_t trials, std::int32_t years) {
+  if (!press_) return;
+  press_->PressStopped(trials, years);
+  if (trial_open_) {
+    // The trial under way is dropped, as the recorder drops it.
+    trial_open_ = false;
+    if (keeping_classes_) {
+      classes_.pop_back();
+      rows_left_ += static_cast<std::int64_t>(press_years_) + 1;
+    }
+    classes_complete_ = classes_complete_before_;
+  }
+}
+
+void LastRunRecorder::PressEnded() {
+  if (!press_) return;
+  press_->PressEnded();
+  const PressRecord& record = press_->Presses().back();
+  if (continues_) {
+    Merge(*last_, record);
+  } else {
+    LastRun run;
+    run.record = record;
+    run.seeds = {record.seed};
+    run.analysis = std::move(analysis_);
+    run.classes = std::move(classes_);
+    run.classes_complete = classes_complete_;
+    run.table = table_;
+    run.file = file_;
+    last_ = std::move(run);
+  }
+  // Where a one-trial press ended, so that the next can tell whether it steps on from there.
+  const PressRecord& now = last_->record;
+  sequence_end_ = one_trial_ ? year_counter_ : 0;
+  sequence_total_ = one_trial_ && !now.final_totals.empty() ? now.final_totals.begin()->first : -1;
+  press_.reset();
+  ++presses_ended_;
+}
+
+void LastRunRecorder::Merge(LastRun& sequence, const PressRecord& step) {
+  PressRecord& into = sequence.record;
+  // The years the sequence had run when this press started: its trajectory's index of year 0.
+  const std::int32_t offset = start_year_ - 1;
+  const bool ended_before = into.extinctions > 0 || into.passed_cap > 0;
+  into.years = offset + step.years;
+  into.trials = 1;
+  into.trials_ended = 1;
+  if (!ended_before) {
+    // A trial that died out stays extinct: its first extinction counts, not the empty years.
+    into.extinctions = step.extinctions;
+    into.passed_cap = step.passed_cap;
+    for (const auto& [year, count] : step.extinct_in_year)
+      into.extinct_in_year[offset + year] += count;
+  }
+  into.final_totals = step.final_totals;
+  if (step.growth_mean) into.growth_mean = step.growth_mean;
+  into.growth_variance = step.growth_variance;
+  if (into.trajectories_complete && step.trajectories_complete && into.trajectories.size() == 1 &&
+      step.trajectories.size() == 1) {
+    Trajectory& t = into.trajectories.front();
+    const auto& more = step.trajectories.front().totals;
+    t.totals.insert(t.totals.end(), more.begin() + 1, more.end());
+    if (!ended_before) t.end = step.trajectories.front().end;
+  } else {
+    into.trajectories.clear();
+    into.trajectories_complete = false;
+  }
+  if (sequence.classes_complete && classes_complete_ && sequence.classes.size() == 1 &&
+      classes_.size() == 1) {
+    auto& rows = sequence.classes.front();
+    rows.insert(rows.end(), classes_.front().begin() + kAgeClasses, classes_.front().end());
+  } else {
+    sequence.classes.clear();
+    sequence.classes_complete = false;
+  }
+  sequence.seeds.push_back(step.seed);
+}
+
+RunSummary SummaryOf(const LastRun& run, const std::string& version) {
+  RunSummary summary = SummarizePresses({run.record}, std::nullopt, version, run.file);
+  summary.seeds = run.seeds;
+  summary.analysis = run.analysis;
+  return summary;
+}
+
+std::string TrajectoryCsvOf(const LastRun& run) {
+  std::string out = TrajectoryCsvHeader();
+  // The classes are kept for the first trials, in order.
+  for (std::size_t i = 0; i < run.classes.size(); ++i) {
+    const std::vector<std::int32_t>& rows = run.classes[i];
+    const auto trial = static_cast<std::int32_t>(i + 1);
+    for (std::size_t at = 0, year = 0; at + kAgeClasses <= rows.size(); at += kAgeClasses, ++year)
+      AppendTrajectoryCsvRow(
+          out, 1, trial, static_cast<std::int32_t>(year),
+          std::span<const std::int32_t, kAgeClasses>(rows.data() + at, kAgeClasses));
+  }
+  return out;
+}
+
+}  // namespace lumaq

@@ -1,0 +1,103 @@
+// What the charts window shows: the last press of Run, kept by an observer the window hands to
+// every press. It collects plain numbers during the run (the recorder's outcomes and totals and
+// each trial's classes year by year) and draws nothing.
+//
+// Stepping one trial at a time continues a sequence: a press of one trial that starts where the
+// previous one-trial press left off (the year counter has not gone back to 1, as a reset, a load
+// or a press of several trials sets it) adds its years to that press's trajectory instead of
+// replacing it, as the window adds them to its year counter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/run_observer.h"
+#include "study/leslie_analysis.h"
+#include "study/run_recorder.h"
+#include "study/run_summary.h"
+
+namespace lumaq {
+
+// The 64 texts of the table's rows 1 to 4 (natural and added mortality, births, females at
+// start), classes 0 to 15, as the window showed them when the sequence started.
+using TableCells = std::array<std::array<std::string, kAgeClasses>, 4>;
+
+struct LastRun {
+  // The press; for a stepped sequence its presses as one trial of all their years, with the
+  // seed of the first.
+  PressRecord record;
+  std::vector<std::uint32_t> seeds;  // the seed of every press the record holds
+  // The table the press ran on, as of its last reset (lumaq-batch --analyze gives the same).
+  std::optional<LeslieAnalysis> analysis;
+  // For record.trajectories[i]: the classes of every year, year 0 first, 16 values a year.
+  std::vector<std::vector<std::int32_t>> classes;
+  bool classes_complete = true;  // every trial's classes are in `classes`
+  TableCells table;              // as given by SetContext before the sequence's first press
+  std::string file;              // the table file's full path, or empty
+};
+
+class LastRunRecorder : public RunObserver {
+ public:
+  // 500,000 years of 16 classes: 32 MB, e.g. 1,000 trials of 499 years.
+  static constexpr std::int64_t kDefaultRowsLimit = 500'000;
+
+  explicit LastRunRecorder(std::int64_t rows_limit = kDefaultRowsLimit,
+                           std::int64_t totals_limit = RunRecorder::kDefaultTotalsLimit);
+
+  // The table and file the next press runs on; kept with the run when that press starts a new
+  // sequence.
+  void SetContext(const TableCells& table, const std::string& file);
+
+  // The last press that ended; none before the first. A press that failed leaves the one
+  // before it.
+  const std::optional<LastRun>& Last() const { return last_; }
+  // How many presses have ended: a change means Last() changed.
+  std::uint64_t PressesEnded() const { return presses_ended_; }
+
+  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
+  void TrialStarted(std::int32_t trial, const ModelState& m) override;
+  void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
+  void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
+  void RunStatsShown(const ModelState& m) override;
+  void PressStopped(std::int32_t trials, std::int32_t years) override;
+  void PressEnded() override;
+
+ private:
+  void Merge(LastRun& sequence, const PressRecord& step);
+
+  std::int64_t rows_limit_;
+  std::int64_t totals_limit_;
+  TableCells table_;
+  std::string file_;
+  std::optional<LastRun> last_;
+  std::uint64_t presses_ended_ = 0;
+  // The press under way.
+  std::optional<RunRecorder> press_;
+  std::optional<LeslieAnalysis> analysis_;
+  std::vector<std::vector<std::int32_t>> classes_;
+  bool classes_complete_ = true;
+  bool classes_complete_before_ = true;
+  bool keeping_classes_ = false;
+  bool trial_open_ = false;
+  std::int64_t rows_left_ = 0;
+  std::int32_t press_years_ = 0;
+  bool one_trial_ = false;
+  bool continues_ = false;            // this press continues the last one-trial sequence
+  std::int32_t start_year_ = 0;       // the year counter when the press's trial started
+  std::int32_t year_counter_ = 0;     // the year counter after the last year seen
+  std::int32_t sequence_end_ = 0;     // the year counter the last one-trial press ended at
+  std::int64_t sequence_total_ = -1;  // and its total
+};
+
+// The summary of the last run, as lumaq-batch --summary gives it for one press (with the
+// analysis as --analyze adds it), `version` the program's.
+RunSummary SummaryOf(const LastRun& run, const std::string& version);
+
+// The trajectory CSV of the last run, as lumaq-batch --trajectories writes one press: every
+// year of every trial, a stepped sequence as one trial. Needs classes_complete.
+std::string TrajectoryCsvOf(const LastRun& run);
+
+}  // namespace lumaq

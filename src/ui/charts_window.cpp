@@ -1,0 +1,284 @@
+#include "ui/charts_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <string>
+
+#include "charts/html_text.h"
+#include "charts/safe_write.h"
+#include "charts/study_pictures.h"
+#include "lumaq_version.h"
+#include "study/last_run.h"
+#include "ui/error_box.h"
+#include "ui/picture.h"
+#include "ui/text_bytes.h"
+#include "ui/window_placement.h"
+
+namespace lumaq {
+
+namespace {
+
+constexpr QSize kWindowSize{1100, 760};
+
+constexpr const char* kRowNames[ChartsWindow::kRowCount] = {
+    "Trials",
+    "Years",
+    "Seed",
+    "Extinctions",
+    "Probability of extinction (95 % interval)",
+    "Years to extinction (mean, median, range)",
+    "Final total of females (median, 5 % to 95 %)",
+    "λ, yearly growth factor of the table",
+    "Added mortality that stops growth",
+};
+
+QString Text(const std::string& text) { return FromBytes(text); }
+
+QString SeedsText(const std::vector<std::uint32_t>& seeds) {
+  QStringList texts;
+  for (const std::uint32_t seed : seeds) texts << QString::number(seed);
+  return texts.join(", ");
+}
+
+}  // namespace
+
+ChartsWindow::ChartsWindow(const LastRunRecorder& recorder, QWidget* parent)
+    : QWidget(parent, Qt::Window), recorder_(recorder) {
+  setObjectName("ChartsWindow");
+  setWindowTitle("Selkarn population charts");
+  setWindowIcon(LumaqIcon());
+
+  status_ = new QLabel(this);
+  status_->setObjectName("ChartsStatus");
+  status_->setTextFormat(Qt::PlainText);
+  status_->setWordWrap(true);
+
+  trajectories_ = new QChartView(new QChart, this);
+  trajectories_->setObjectName("TrajectoryChart");
+  trajectories_->setRenderHint(QPainter::Antialiasing);
+  trajectories_->setMinimumSize(360, 240);
+  risk_ = new QChartView(new QChart, this);
+  risk_->setObjectName("RiskChart");
+  risk_->setRenderHint(QPainter::Antialiasing);
+  risk_->setMinimumSize(360, 240);
+
+  numbers_ = new QTableWidget(kRowCount, 1, this);
+  numbers_->setObjectName("ChartsNumbers");
+  numbers_->setHorizontalHeaderLabels({"Last run"});
+  numbers_->horizontalHeader()->setStretchLastSection(true);
+  numbers_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  numbers_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  for (int row = 0; row < kRowCount; ++row) {
+    numbers_->setVerticalHeaderItem(row, new QTableWidgetItem(QString::fromUtf8(kRowNames[row])));
+    numbers_->setItem(row, 0, new QTableWidgetItem);
+  }
+  numbers_->setMinimumHeight(numbers_->verticalHeader()->length() +
+                             numbers_->horizontalHeader()->height() + 4);
+
+  save_report_ = new QPushButton("Save report...", this);
+  save_report_->setObjectName("SaveReportBtn");
+  save_report_->setToolTip("Writes the charts and the numbers as one web page");
+  save_data_ = new QPushButton("Save data...", this);
+  save_data_->setObjectName("SaveDataBtn");
+  save_data_->setToolTip("Writes every year of every trial as a CSV file");
+  connect(save_report_, &QPushButton::clicked, this, [this] { SaveReport(); });
+  connect(save_data_, &QPushButton::clicked, this, [this] { SaveData(); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save_report_);
+  buttons->addWidget(save_data_);
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(status_, 0, 0, 1, 2);
+  layout->addWidget(trajectories_, 1, 0);
+  layout->addWidget(risk_, 1, 1);
+  layout->addWidget(numbers_, 2, 0, 1, 2);
+  layout->addLayout(buttons, 3, 0, 1, 2);
+  layout->setRowStretch(1, 1);
+
+  resize(kWindowSize);
+  // The numbers take the keys when the window is activated: arrows, copy, Escape.
+  numbers_->setFocus(Qt::OtherFocusReason);
+  ShowNoRun();
+}
+
+void ChartsWindow::SetSaveDialogRunner(SaveDialogRunner runner) {
+  dialog_runner_ = std::move(runner);
+}
+
+void ChartsWindow::Refresh() {
+  if (!isVisible() || drawn_ == recorder_.PressesEnded()) return;
+  drawn_ = recorder_.PressesEnded();
+  if (recorder_.Last())
+    ShowLastRun();
+  else
+    ShowNoRun();
+}
+
+void ChartsWindow::showEvent(QShowEvent* event) {
+  // Centred the first time; later showings keep the place and size it had when closed.
+  if (!shown_before_) {
+    shown_before_ = true;
+    CenterOnScreenWithFrame(this);
+  }
+  QWidget::showEvent(event);
+  Refresh();
+}
+
+void ChartsWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes, as it closes a dialog; the controls inside pass it up.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ChartsWindow::ShowNoRun() {
+  status_->setText(
+      "No run yet. Press Run (F5) in the main window: the charts of its last press show here.");
+  trajectories_->chart()->removeAllSeries();
+  trajectories_->chart()->setTitle({});
+  risk_->chart()->removeAllSeries();
+  risk_->chart()->setTitle({});
+  for (int row = 0; row < kRowCount; ++row) *numbers_->item(row, 0) = QTableWidgetItem();
+  save_report_->setEnabled(false);
+  save_data_->setEnabled(false);
+}
+
+void ChartsWindow::ShowLastRun() {
+  const LastRun& run = *recorder_.Last();
+  const RunSummary summary = SummaryOf(run, kVersion);
+  const PressSummary& press = summary.presses.back();
+  FillStudyCharts(*trajectories_->chart(), *risk_->chart(), summary, run.record);
+
+  QString status = run.seeds.size() > 1
+                       ? QString(
+                             "The last sequence of one trial: %1 presses of Run stepped on "
+                             "from the year counter's reset.")
+                             .arg(run.seeds.size())
+                       : QString("The last press of Run.");
+  if (!run.record.trajectories_complete)
+    status += QString(
+                  " The trajectory chart shows the first %1 trials; the rest were too "
+                  "many years to keep.")
+                  .arg(run.record.trajectories.size());
+  status_->setText(status);
+
+  auto set = [this](Row row, const QString& text, std::optional<double> value = std::nullopt) {
+    QTableWidgetItem* item = numbers_->item(row, 0);
+    *item = QTableWidgetItem(text);
+    if (value) item->setData(kValueRole, *value);
+  };
+  set(kTrials, Text(GroupedInteger(press.trials)), press.trials);
+  set(kYears, Text(GroupedInteger(press.years)), press.years);
+  set(kSeed, SeedsText(run.seeds), run.seeds.front());
+  set(kExtinctions, Text(GroupedInteger(press.extinctions)), double(press.extinctions));
+  if (const auto& p = press.extinction_probability) {
+    set(kExtinctionProbability,
+        Text(FixedText(p->estimate, 4) + " (" + FixedText(p->ci95_low, 4) + " to " +
+             FixedText(p->ci95_high, 4) + ")"),
+        p->estimate);
+    numbers_->item(kExtinctionProbability, 0)->setData(kLowRole, p->ci95_low);
+    numbers_->item(kExtinctionProbability, 0)->setData(kHighRole, p->ci95_high);
+  } else {
+    set(kExtinctionProbability, "–");
+  }
+  if (const auto& y = press.years_to_extinction) {
+    set(kYearsToExtinction,
+        Text(FixedText(y->mean, 2) + ", " + FixedText(y->median, 1) + ", " +
+             std::to_string(y->min) + " to " + std::to_string(y->max)),
+        y->mean);
+    numbers_->item(kYearsToExtinction, 0)->setData(kMedianRole, y->median);
+    numbers_->item(kYearsToExtinction, 0)->setData(kLowRole, y->min);
+    numbers_->item(kYearsToExtinction, 0)->setData(kHighRole, y->max);
+  } else {
+    set(kYearsToExtinction, "no trial died out");
+  }
+  if (const auto& f = press.final_total) {
+    set(kFinalTotal,
+        Text(FixedText(f->median, 1) + " (" + FixedText(f->p5, 1) + " to " + FixedText(f->p95, 1) +
+             ")"),
+        f->median);
+    numbers_->item(kFinalTotal, 0)->setData(kLowRole, f->p5);
+    numbers_->item(kFinalTotal, 0)->setData(kHighRole, f->p95);
+  } else {
+    set(kFinalTotal, "–");
+  }
+  if (const auto& a = summary.analysis) {
+    set(kLambda, Text(FixedText(a->lambda, 4)), a->lambda);
+    if (a->stopping_added_mortality)
+      set(kStoppingAddedMortality,
+          Text(FixedText(100 * *a->stopping_added_mortality, 2) + " % per year"),
+          *a->stopping_added_mortality);
+    else
+      set(kStoppingAddedMortality, "none: the table does not grow");
+  } else {
+    set(kLambda, "–");
+    set(kStoppingAddedMortality, "–");
+  }
+  save_report_->setEnabled(true);
+  save_data_->setEnabled(run.classes_complete);
+  save_data_->setToolTip(run.classes_complete
+                             ? "Writes every year of every trial as a CSV file"
+                             : "The last run had too many years of trials to keep them all; "
+                               "lumaq-batch --trajectories writes runs of any size");
+}
+
+std::optional<QString> ChartsWindow::AskForFile(const QString& title, const QString& filter,
+                                                QString& fileName) {
+  const std::optional<QString> chosen = dialog_runner_
+                                            ? dialog_runner_(title, filter, fileName)
+                                            : RunSaveFileDialog(this, title, filter, fileName);
+  if (chosen) fileName = *chosen;
+  return chosen;
+}
+
+void ChartsWindow::SaveReport() {
+  RunHandler([this] {
+    const std::optional<LastRun>& run = recorder_.Last();
+    if (!run) return;
+    if (report_name_.isEmpty()) {
+      const QString base = QFileInfo(FromBytes(run->file)).completeBaseName();
+      report_name_ = (base.isEmpty() ? QString("lumaq") : base) + "-report.html";
+    }
+    const std::optional<QString> path =
+        AskForFile("Save report", "Web pages (*.html *.htm)", report_name_);
+    if (!path) return;
+    const RunSummary summary = SummaryOf(*run, kVersion);
+    ReportData report = ReportDataOf(summary, run->table, {});
+    report.program = "lumaq";
+    // The report's charts are drawn off the window's, at the size of the files.
+    QChart trajectories;
+    QChart risk;
+    FillStudyCharts(trajectories, risk, summary, run->record);
+    WriteFileSafely(QFile::encodeName(*path).toStdString(),
+                    StudyReportHtml(report, trajectories, risk));
+  });
+}
+
+void ChartsWindow::SaveData() {
+  RunHandler([this] {
+    const std::optional<LastRun>& run = recorder_.Last();
+    if (!run || !run->classes_complete) return;
+    if (data_name_.isEmpty()) {
+      const QString base = QFileInfo(FromBytes(run->file)).completeBaseName();
+      data_name_ = (base.isEmpty() ? QString("lumaq") : base) + "-trajectories.csv";
+    }
+    const std::optional<QString> path = AskForFile("Save data", "CSV files (*.csv)", data_name_);
+    if (!path) return;
+    WriteFileSafely(QFile::encodeName(*path).toStdString(), TrajectoryCsvOf(*run));
+  });
+}
+
+}  // namespace lumaq
