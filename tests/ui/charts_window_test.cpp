@@ -192,7 +192,7 @@ class ChartsWindowTest : public QObject {
     QVERIFY(boxes_.isEmpty());
     // Back in the main window, the edit goes on where it was.
     mf.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    QTRY_COMPARE(QApplication::activeWindow(), &mf);
     QCOMPARE(QApplication::focusWidget(), focus);
     QCOMPARE(exits.count(), 0);
   }
