@@ -5,6 +5,7 @@
 #   --bench    Google Benchmark, for the bench preset
 #   --browser  Chromium, for the tests of the HTML report in a headless browser
 #   --package  the Debian packaging tools, for cpack --preset deb and tools/check-package.sh
+#   --desktop  an X server, a window manager and X tools, for tools/check-desktop.sh
 #   --all      every extra
 set -euo pipefail
 # Qt Charts' CMake files ask for Qt OpenGL's; the charts are drawn in DejaVu Sans.
@@ -16,6 +17,7 @@ fuzz=(clang libclang-rt-14-dev)
 bench=(libbenchmark-dev)
 browser=(chromium)
 package=(dpkg-dev fakeroot file)
+desktop=(xvfb openbox xdotool x11-utils imagemagick)
 
 packages=("${base[@]}")
 for option in "$@"; do
@@ -24,8 +26,9 @@ for option in "$@"; do
     --bench) packages+=("${bench[@]}") ;;
     --browser) packages+=("${browser[@]}") ;;
     --package) packages+=("${package[@]}") ;;
-    --all) packages+=("${fuzz[@]}" "${bench[@]}" "${browser[@]}" "${package[@]}") ;;
-    -h | --help) sed -n '2,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --desktop) packages+=("${desktop[@]}") ;;
+    --all) packages+=("${fuzz[@]}" "${bench[@]}" "${browser[@]}" "${package[@]}" "${desktop[@]}") ;;
+    -h | --help) sed -n '2,10s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "install-deps.sh: unknown option '$option' (try --help)" >&2; exit 2 ;;
   esac
 done

@@ -53,7 +53,10 @@ QString SeedsText(const std::vector<std::uint32_t>& seeds) {
 }  // namespace
 
 ChartsWindow::ChartsWindow(const LastRunRecorder& recorder, QWidget* parent)
-    : QWidget(parent, Qt::Window), recorder_(recorder) {
+    // A dialog to the window system, so that X11 window managers get WM_TRANSIENT_FOR and keep
+    // it with the main window, out of the task bar; it can still be maximized for the charts.
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      recorder_(recorder) {
   setObjectName("ChartsWindow");
   setWindowTitle("Selkarn population charts");
   setWindowIcon(LumaqIcon());
@@ -78,6 +81,7 @@ ChartsWindow::ChartsWindow(const LastRunRecorder& recorder, QWidget* parent)
   numbers_->horizontalHeader()->setStretchLastSection(true);
   numbers_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   numbers_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  numbers_->setTabKeyNavigation(false);  // Tab goes on to the buttons
   for (int row = 0; row < kRowCount; ++row) {
     numbers_->setVerticalHeaderItem(row, new QTableWidgetItem(QString::fromUtf8(kRowNames[row])));
     numbers_->setItem(row, 0, new QTableWidgetItem);

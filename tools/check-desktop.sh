@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A user's path through the charts window on a real X server with a window manager: type a
+# table, F5, F6, look at the charts (a screenshot), "Save report..." and open the page in
+# Chromium. Needs Xvfb, openbox, xdotool, xprop, xwininfo, ImageMagick's import and Chromium
+# (tools/install-deps.sh --desktop --browser). Run after building with the default preset.
+#   tools/check-desktop.sh [OUTPUT_FOLDER]    # keeps the screenshots and the page there
+set -euo pipefail
+cd "$(dirname "$0")/.."
+missing=()
+for tool in Xvfb openbox xdotool xprop xwininfo import chromium; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+  echo "check-desktop.sh: missing ${missing[*]}: install them with tools/install-deps.sh --desktop --browser" >&2
+  exit 2
+fi
+lumaq=build/src/app/lumaq
+[ -x "$lumaq" ] || { echo "check-desktop.sh: build $lumaq first (cmake --build --preset default)" >&2; exit 2; }
+
+out=${1:-$(mktemp -d)}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "check-desktop.sh: FAILED: $*" >&2; exit 1; }
+
+# A display of its own, given by the server.
+exec 3<> >(:)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 number <&3 || fail "Xvfb did not start (see $scratch/xvfb.log)"
+export DISPLAY=":$number"
+openbox >"$scratch/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+# Qt's own dialogs, so the keys below reach the file name box wherever the script runs.
+QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= HOME="$scratch" "$lumaq" >"$scratch/lumaq.log" 2>&1 &
+pids+=($!)
+main=""
+for _ in $(seq 50); do
+  main=$(xdotool search --onlyvisible --name '^Selkarn population' 2>/dev/null | head -1) || true
+  [ -n "$main" ] && break
+  sleep 0.2
+done
+[ -n "$main" ] || fail "the main window did not appear"
+xdotool windowactivate --sync "$main"
+sleep 0.5
+
+# Type the table: 64 cells, row by row, Tab between them (the table takes the focus first).
+rows=("20 10 5 5 5 6 8 10 12.5 15 20 25 30 40 50 0"
+      "5 2.5 2 3 3 3 3 3 3 3 4 4 4 4 4 0"
+      "0 0 10 30 40 40 40 40 40 40 40 25 25 25 10 0"
+      "40 30 25 22 20 18 16 14 12 10 8 6 4 3 2 5")
+for row in "${rows[@]}"; do
+  for value in $row; do
+    xdotool type --delay 20 "$value"
+    xdotool key Tab
+  done
+done
+# Years and trials: click into their boxes (client coordinates of the window), as a user would.
+for box in "196 177 20" "196 201 50"; do
+  read -r x y text <<<"$box"
+  xdotool mousemove --window "$main" "$x" "$y" click --repeat 3 1
+  xdotool type --delay 20 "$text"
+done
+xdotool key F5
+sleep 3
+xdotool key F6
+charts=""
+for _ in $(seq 50); do
+  charts=$(xdotool search --onlyvisible --name '^Selkarn population charts$' 2>/dev/null | head -1) || true
+  [ -n "$charts" ] && break
+  sleep 0.2
+done
+[ -n "$charts" ] || fail "F6 showed no charts window"
+sleep 2
+import -window root "$out/charts.png"
+echo "screenshot: $out/charts.png"
+
+xwininfo -id "$charts" | grep -q 'Map State: IsViewable' || fail "the charts window is not mapped"
+transient=$(xprop -id "$charts" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true)
+[ -n "$transient" ] && [ $((transient)) -eq $((main)) ] ||
+  fail "the charts window is not transient for the main window ($transient, main $main)"
+echo "charts window $charts mapped, transient for the main window $main"
+
+# Save report...: Tab from the numbers to the button, Space, then the file's name.
+xdotool windowactivate --sync "$charts"
+xdotool key Tab space
+sleep 1.5
+page="$out/report.html"
+rm -f "$page"
+xdotool key ctrl+a
+xdotool type --delay 10 "$page"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$page" ] && break; sleep 0.2; done
+[ -s "$page" ] || fail "Save report... wrote no page"
+import -window root "$out/after-save.png"
+
+dom=$(chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+  --disable-background-networking --disable-component-update --disable-sync \
+  --user-data-dir="$scratch/chromium" --dump-dom "file://$page" 2>/dev/null)
+grep -q '<h1>Lumaq study' <<<"$dom" || fail "Chromium did not show the report's heading"
+grep -q '<figure id="trajectories">' <<<"$dom" || fail "the report has no trajectory chart"
+grep -q '<figure id="risk">' <<<"$dom" || fail "the report has no risk chart"
+grep -q '50 trials of 20 years' <<<"$dom" || fail "the report is not of 50 trials of 20 years"
+echo "report: $page opens in Chromium with both charts"
+echo "check-desktop.sh: passed"
