@@ -5,7 +5,8 @@
 #   --bench    Google Benchmark, for the bench preset
 #   --browser  Chromium, for the tests of the HTML report in a headless browser
 #   --package  the Debian packaging tools, for cpack --preset deb and tools/check-package.sh
-#   --desktop  an X server, a window manager and X tools, for tools/check-desktop.sh
+#   --desktop  an X server, a window manager and X tools, for tools/check-desktop.sh and
+#              tools/check-window-manager.sh
 #   --all      every extra
 set -euo pipefail
 # Qt Charts' CMake files ask for Qt OpenGL's; the charts are drawn in DejaVu Sans.
@@ -28,7 +29,7 @@ for option in "$@"; do
     --package) packages+=("${package[@]}") ;;
     --desktop) packages+=("${desktop[@]}") ;;
     --all) packages+=("${fuzz[@]}" "${bench[@]}" "${browser[@]}" "${package[@]}" "${desktop[@]}") ;;
-    -h | --help) sed -n '2,10s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,11s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "install-deps.sh: unknown option '$option' (try --help)" >&2; exit 2 ;;
   esac
 done

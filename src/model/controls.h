@@ -38,7 +38,7 @@ struct ControlFacts {
 };
 
 // Every Control, in the order of the enum.
-inline constexpr std::array<ControlFacts, 16> kControls = {{
+inline constexpr auto kControls = std::to_array<ControlFacts>({
     {Control::Runsbox, "Runsbox", "1", true, nullptr},
     {Control::NofTrialsBox, "NofTrialsBox", "1", true, nullptr},
     {Control::StartBtn, "StartBtn", "Run", true, nullptr},
@@ -56,7 +56,7 @@ inline constexpr std::array<ControlFacts, 16> kControls = {{
     {Control::ByLbl1, "ByLbl1", "Lumaq", false, nullptr},
     {Control::ByLbl2, "ByLbl2", "for Win 95 by", false, nullptr},
     {Control::Bylbl3, "Bylbl3", "R. Halloran", false, nullptr},
-}};
+});
 
 // The row of kControls that describes the control.
 constexpr const ControlFacts& FactsOf(Control control) {

@@ -5,13 +5,14 @@
 
 #include "model/draw_count_worker.h"
 #include "model/generator_jump.h"
+#include "model/model_state.h"
 
 namespace lumaq {
 
 namespace {
 
-// The most classes a run holds: a year's deaths count 16 classes, its births 15.
-constexpr std::size_t kMaxClasses = 16;
+// The most classes a run holds: a year's deaths count every age class, its births one fewer.
+constexpr std::size_t kMaxClasses = kAgeClasses;
 
 // A run split into pieces of consecutive positions, which this thread and the worker take
 // one after the other until none is left. Each piece is half of what is left (but no less

@@ -128,7 +128,11 @@ void TMf::SetNotesWindow(TAboutForm* notes) {
   notes_ = notes;
   if (!notes_) return;
   // The notes belong to this window: the window manager keeps them above it, minimizes them
-  // with it and gives the program one task-bar entry.
+  // with it and gives the program one task-bar entry. Window managers learn this only of a
+  // dialog (WM_TRANSIENT_FOR); the notes keep the buttons of a window.
+  if (notes_->windowType() != Qt::Dialog && !notes_->isVisible())
+    notes_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   winId();
   notes_->winId();
   notes_->windowHandle()->setTransientParent(windowHandle());

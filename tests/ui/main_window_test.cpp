@@ -634,6 +634,10 @@ class MainWindowTest : public QObject {
     mf.InfoBtnClick();
     QVERIFY(notes.windowHandle());
     QCOMPARE(notes.windowHandle()->transientParent(), mf.windowHandle());
+    // X11 window managers are told of the parent (WM_TRANSIENT_FOR) only for a dialog; the
+    // notes keep the title bar buttons of a window.
+    QCOMPARE(notes.windowType(), Qt::Dialog);
+    QVERIFY(notes.windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
   }
 
   void EnterAndSpacePressTheFocusedButton() {
