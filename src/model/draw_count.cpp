@@ -27,9 +27,10 @@ struct SplitRun {
   std::span<const ClassDraws> Classes;
   std::uint64_t Draws;
   PositionsLoop Count;
-  // The first position no thread has taken yet.
-  std::atomic<std::uint64_t> Taken{0};
-  std::uint32_t WorkerAtOrAbove[kMaxClasses] = {};
+  // The first position no thread has taken yet, and the worker's counts, each in a cache line
+  // of its own so that neither thread's writes slow the other's reads.
+  alignas(64) std::atomic<std::uint64_t> Taken{0};
+  alignas(64) std::uint32_t WorkerAtOrAbove[kMaxClasses] = {};
 
   void CountPieces(std::uint32_t* at_or_above) {
     std::uint64_t begin = Taken.load(std::memory_order_relaxed);
