@@ -50,26 +50,6 @@ struct SplitRun {
   }
 };
 
-// Makes the draws of the classes one by one, as drawing them would, and returns the seed after
-// them.
-std::uint32_t StepThrough(std::uint32_t seed, std::span<const ClassDraws> classes,
-                          std::span<std::uint32_t> at_or_above) {
-  for (std::size_t i = 0; i < classes.size(); ++i) {
-    const ClassDraws& c = classes[i];
-    if (!c.Counted) {
-      seed = JumpSeed(seed, c.Draws);
-      continue;
-    }
-    std::uint32_t count = 0;
-    for (std::uint32_t d = 0; d < c.Draws; ++d) {
-      seed = NextSeed(seed);
-      count += seed >= c.Threshold ? 1 : 0;
-    }
-    at_or_above[i] = count;
-  }
-  return seed;
-}
-
 }  // namespace
 
 std::uint32_t CountSeedsAtOrAbove(std::uint32_t seed, std::uint32_t draws,
@@ -83,7 +63,6 @@ std::uint32_t CountClasses(std::uint32_t seed, std::span<const ClassDraws> class
   std::fill_n(at_or_above.begin(), classes.size(), 0u);
   std::uint64_t draws = 0;
   for (const ClassDraws& c : classes) draws += c.Draws;
-  if (draws < options.StepPerClass * classes.size()) return StepThrough(seed, classes, at_or_above);
   const PositionsLoop count = PositionsLoopOf(options.Counter);
   if (draws >= options.SplitFrom && draws >= 2 && classes.size() <= kMaxClasses) {
     DrawWorker* worker = DrawWorker::Shared();

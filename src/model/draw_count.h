@@ -24,7 +24,7 @@ inline constexpr std::int32_t kPerMilleDraw = 1000;
 // From this many draws in a run of classes on, half of them are counted on a second thread.
 inline constexpr std::uint64_t kSplitDraws = 1u << 15;
 
-// Below this many draws per class a run is drawn one by one.
+// Below this many draws per class a year's draws are made one by one.
 inline constexpr std::uint64_t kStepPerClass = 12;
 
 // The least seed whose draw RandomBelow(1000) is at least `per_mille`, for 1 ≤ per_mille ≤ 999:
@@ -39,13 +39,14 @@ inline std::uint32_t DrawThreshold(std::int32_t per_mille) {
 // itself is not advanced.
 std::uint32_t CountSeedsAtOrAbove(std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold);
 
-// How a run of classes is counted: the counter (one the processor has), the number of draws
-// from which the run is split with the worker thread, and below which it is drawn one by one.
+// How a year's draws are counted: the counter (one the processor has), the number of draws in a
+// run of classes from which the run is split with the worker thread, and the draws per class
+// below which the year's draws are made one by one (population_draws.h).
 struct CountOptions {
   DrawCounter Counter = BestCounter();
   std::uint64_t SplitFrom = kSplitDraws;
-  // A run of fewer draws than this per class is drawn one by one, which costs less than
-  // starting a counter for each class (0: never).
+  // Fewer draws than this per class are made one by one, which costs less than starting a
+  // counter for each class (0: never).
   std::uint64_t StepPerClass = kStepPerClass;
 };
 

@@ -3,10 +3,33 @@
 #include <cstdint>
 
 #include "model/draw_count.h"
+#include "model/random_generator.h"
 
 namespace lumaq {
 
+namespace {
+
+// Whether the classes from `first` up hold so few females that drawing for each one by one
+// costs less than counting: fewer than options.StepPerClass per class.
+bool FewFemales(const ModelState& m, int first, const CountOptions& options) {
+  std::uint64_t females = 0;
+  for (int a = first; a < kAgeClasses; ++a)
+    if (m.Pop[a] > 0) females += static_cast<std::uint64_t>(m.Pop[a]);
+  return females < options.StepPerClass * static_cast<std::uint64_t>(kAgeClasses - first);
+}
+
+}  // namespace
+
 void MortalityAndAgeing(ModelState& m, const CountOptions& options) {
+  if (FewFemales(m, 0, options)) {
+    for (int a = kAgeClasses - 1; a >= 0; --a) {
+      std::int32_t survivors = 0;
+      for (std::int32_t i = 0; i < m.Pop[a]; ++i)
+        if (RandomBelow(m.GeneratorSeed, kPerMilleDraw) >= m.DeathRisk[a]) ++survivors;
+      m.Pop[a + 1] = survivors;
+    }
+    return;
+  }
   // Class 15 draws first, class 0 last; every class's count is read before a survivor is
   // written, so each class moves up in place.
   ClassDraws draws[kAgeClasses];
@@ -19,6 +42,14 @@ void MortalityAndAgeing(ModelState& m, const CountOptions& options) {
 }
 
 void Births(ModelState& m, const CountOptions& options) {
+  if (FewFemales(m, 1, options)) {
+    std::int32_t calves = 0;
+    for (int k = kAgeClasses - 1; k >= 1; --k)
+      for (std::int32_t i = 0; i < m.Pop[k]; ++i)
+        if (RandomBelow(m.GeneratorSeed, kPerMilleDraw) < m.BirthChance[k]) ++calves;
+    m.Pop[0] = calves;
+    return;
+  }
   constexpr int kMothers = kAgeClasses - 1;  // slots 15 down to 1
   ClassDraws draws[kMothers];
   for (int k = kAgeClasses - 1; k >= 1; --k)

@@ -256,13 +256,9 @@ TEST(CountClassesTest, EverySplitOfRandomRunsMatchesTheReference) {
            {never, std::uint64_t{0}, draws, draws + 1, std::uint64_t{random() % (draws + 2)}}) {
         SCOPED_TRACE(testing::Message() << "split from " << split_from << " of " << draws);
         std::vector<std::uint32_t> counts(classes.size(), 12345u);  // overwritten
-        EXPECT_EQ(CountClasses(seed, classes, counts, {counter, split_from, 0}), expected_seed);
+        EXPECT_EQ(CountClasses(seed, classes, counts, {counter, split_from}), expected_seed);
         EXPECT_EQ(counts, expected);
       }
-      // Drawn one by one, as runs of few draws per class are: the same counts and seed.
-      std::vector<std::uint32_t> stepped(classes.size(), 12345u);
-      EXPECT_EQ(CountClasses(seed, classes, stepped, {counter, never, draws + 1}), expected_seed);
-      EXPECT_EQ(stepped, expected);
       if (HasFailure()) return;
     }
   }
