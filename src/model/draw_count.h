@@ -21,8 +21,10 @@ namespace lumaq {
 // The draws' outcomes are whole numbers from 0 to kPerMilleDraw − 1.
 inline constexpr std::int32_t kPerMilleDraw = 1000;
 
-// From this many draws in a run of classes on, half of them are counted on a second thread.
-inline constexpr std::uint64_t kSplitDraws = 1u << 15;
+// From this many draws in a run of classes on, they are shared with a second thread. Below it
+// the hand-over costs about what the second thread saves (BM_YearSplitFrom: the same time at
+// 16,000 females a year, a tenth less at 32,000).
+inline constexpr std::uint64_t kSplitDraws = 24576;
 
 // Below this many draws per class a year's draws are made one by one.
 inline constexpr std::uint64_t kStepPerClass = 12;
