@@ -59,11 +59,14 @@ void FillEndlessTable(TMf& mf) {
   }
 }
 
-// 40 % natural mortality, 50 % births, 3 + 2 females: each trial dies out within a few years.
+// 40 % natural mortality, no births, 3 + 2 females: each trial dies out within a few years,
+// within 16 at the latest, as the oldest class dies whatever its rates. (With births some
+// trials would live on for all the years asked, and a quick run completes hundreds of trials
+// before the window takes the stop.)
 void FillDwindlingTable(TMf& mf) {
   for (int c = 1; c <= 15; ++c) {
     mf.SetCell(c, 1, "40");
-    mf.SetCell(c, 3, "50");
+    mf.SetCell(c, 3, "0");
   }
   mf.SetCell(1, 4, "3");
   mf.SetCell(2, 4, "2");
