@@ -125,9 +125,13 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; the
 fi
 echo "openbox running"
 
-# The program with a home of its own, so no setting of the user's is read or written.
+# The program with a home of its own, so no setting of the user's is read or written. Built
+# with the sanitizers, it would report the system D-Bus library's own leak at exit; that one
+# is not the program's.
 mkdir -p "$work/home" && chmod 700 "$work/home"
+echo "leak:libdbus-1.so" >"$work/lsan.supp"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home" \
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp" \
   QT_QPA_PLATFORM=xcb "$lumaq" >"$work/lumaq.log" 2>&1 &
 lumaq_pid=$!
 pids+=($lumaq_pid)
@@ -196,7 +200,8 @@ else
   wait "$lumaq_pid"
   status=$?
   if ((status == 0)); then pass "the close request ended the program (status 0)"; else
-    fail "the program ended with status $status"
+    fail "the program ended with status $status; its output ends:"
+    tail -n 30 "$work/lumaq.log"
   fi
 fi
 
