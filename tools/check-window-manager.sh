@@ -4,7 +4,8 @@
 #   - the main window's outer frame, title bar included, is centred on the screen (within 2 px);
 #   - F5 pressed in the table runs, after the table's reset has taken the value typed into it;
 #   - Ctrl+S opens the save dialog (the saved file shows the run's result);
-#   - F1 opens the notes, whose window is transient for the main window and centred too;
+#   - F1 opens the notes, whose window is transient for the main window and centred too, a
+#     dialog to the window manager (so no task-bar entry of its own);
 #   - the window manager's close request ends the program with status 0.
 # Prints each check as it goes; exits 0 when all pass, 1 when one fails, 2 when a tool is
 # missing (tools/install-deps.sh --desktop installs them).
@@ -57,6 +58,18 @@ find_window() {
   return 1
 }
 
+# Brings window $1 forward and waits up to 5 s until it has the keyboard focus, so the keys
+# that follow go to it.
+activate() {
+  for _ in $(seq 50); do
+    xdotool windowactivate "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "check-window-manager: window $1 did not get the keyboard focus" >&2
+  return 1
+}
+
 # The outer frame of window $1 and the place that centres it: sets x y w h (frame) and want_x
 # want_y, or returns 1 when the window manager gives no frame extents.
 measure_frame() {
@@ -95,14 +108,25 @@ check_centred() {
   fi
 }
 
-# An X server of its own, on a display number it picks itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+# An X server of its own, on a free display number well away from :0, which other programs
+# may take for granted.
 display=""
-for _ in $(seq 100); do
-  display="$(cat "$work/display" 2>/dev/null)"
-  [ -n "$display" ] && break
-  sleep 0.1
+for _ in $(seq 20); do
+  n=$((100 + RANDOM % 800))
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X$n" ] && xprop -display ":$n" -root >/dev/null 2>&1 && display=$n && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -n "$display" ]; then
+    pids+=("$xvfb_pid")
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
 done
 if [ -z "$display" ]; then
   echo "check-window-manager: Xvfb did not start:" >&2
@@ -142,7 +166,7 @@ if ! main="$(find_window '^Selkarn population growth \(\)$')"; then
   exit 1
 fi
 pass "main window $main shown"
-xdotool windowactivate --sync "$main" 2>/dev/null
+activate "$main"
 check_centred "$main" "main window"
 
 # In the table, the current cell starts at class 0's natural mortality; the population row is
@@ -175,7 +199,7 @@ else
   fail "Ctrl+S opened no save dialog"
 fi
 
-xdotool windowactivate --sync "$main" 2>/dev/null
+activate "$main"
 xdotool key F1
 if notes="$(find_window '^Selkarn population change$')"; then
   pass "F1 opened the notes ($notes)"
@@ -186,12 +210,19 @@ if notes="$(find_window '^Selkarn population change$')"; then
     fail "the notes' WM_TRANSIENT_FOR is '${transient:-none}', not the main window $(printf '0x%x' "$main")"
   fi
   check_centred "$notes" "notes window"
+  # A dialog transient for the main window gets no task-bar entry of its own.
+  type="$(xprop -id "$notes" _NET_WM_WINDOW_TYPE | sed -n 's/.*= //p')"
+  if [[ "$type" == _NET_WM_WINDOW_TYPE_DIALOG* ]]; then
+    pass "the notes are a dialog to the window manager ($type)"
+  else
+    fail "the notes' window type is '${type:-none}', not a dialog"
+  fi
 else
   fail "F1 opened no notes window"
 fi
 
 # The window manager's close request (Alt+F4 in openbox) ends the program.
-xdotool windowactivate --sync "$main" 2>/dev/null
+activate "$main"
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$lumaq_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$lumaq_pid" 2>/dev/null; then
