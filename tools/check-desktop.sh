@@ -88,6 +88,9 @@ xwininfo -id "$charts" | grep -q 'Map State: IsViewable' || fail "the charts win
 transient=$(xprop -id "$charts" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true)
 [ -n "$transient" ] && [ $((transient)) -eq $((main)) ] ||
   fail "the charts window is not transient for the main window ($transient, main $main)"
+# A dialog to the window manager: no task-bar entry of its own.
+xprop -id "$charts" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
+  fail "the charts window is not a dialog to the window manager"
 echo "charts window $charts mapped, transient for the main window $main"
 
 # Save report...: Tab from the numbers to the button, Space, then the file's name.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <string>
@@ -28,7 +29,7 @@ namespace lumaq {
 
 namespace {
 
-constexpr QSize kWindowSize{1100, 760};
+constexpr QSize kWindowSize{1280, 820};
 
 constexpr const char* kRowNames[ChartsWindow::kRowCount] = {
     "Trials",
@@ -133,6 +134,9 @@ void ChartsWindow::showEvent(QShowEvent* event) {
   // Centred the first time; later showings keep the place and size it had when closed.
   if (!shown_before_) {
     shown_before_ = true;
+    // Wide enough for both charts' legends, within a smaller screen.
+    if (const QScreen* where = screen())
+      resize(size().boundedTo(where->availableGeometry().size() * 9 / 10));
     CenterOnScreenWithFrame(this);
   }
   QWidget::showEvent(event);
