@@ -274,13 +274,16 @@ class ChartsWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!charts.isVisible());
     charts.move(charts.pos() + QPoint(13, 7));
+    charts.resize(charts.size() - QSize(40, 30));
     const QPoint where = charts.pos();
+    const QSize size = charts.size();
     Press(mf, "5", "6", 99);
     QVERIFY(Number(charts, ChartsWindow::kTrials)->text().isEmpty());
     mf.ShowCharts();
     QCOMPARE(Value(charts, ChartsWindow::kTrials), 5.0);
     QCOMPARE(Value(charts, ChartsWindow::kYears), 6.0);
     QCOMPARE(charts.pos(), where);
+    QCOMPARE(charts.size(), size);
   }
 
   // Save report... and Save data... write the page and the CSV through the dialogs; the CSV is
@@ -317,7 +320,10 @@ class ChartsWindowTest : public QObject {
     QVERIFY(page.contains("Simulated by lumaq "));
     QVERIFY(page.contains("<figure id=\"trajectories\">"));
     QVERIFY(page.contains("<figure id=\"risk\">"));
-    QVERIFY(page.contains("31337"));
+    QVERIFY(page.contains("<dd id=\"seeds\">31337</dd>"));
+    // No command made it: the page says how it was made instead.
+    QVERIFY(page.contains("<h2>How this run was made</h2>"));
+    QVERIFY(!page.contains("id=\"command\""));
     // The dialog offers the name it was last given.
     save_report->click();
     QCOMPARE(asked.size(), 3);
