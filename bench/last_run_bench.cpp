@@ -25,10 +25,10 @@ void RunSmallPress(benchmark::State& state, bool recorded) {
 }
 
 void BM_RunSmallPress(benchmark::State& state) { RunSmallPress(state, false); }
-BENCHMARK(BM_RunSmallPress)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunSmallPress)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_RunSmallPressForTheCharts(benchmark::State& state) { RunSmallPress(state, true); }
-BENCHMARK(BM_RunSmallPressForTheCharts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunSmallPressForTheCharts)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace lumaq

@@ -30,7 +30,7 @@ void LastRunRecorder::PressStarted(std::uint32_t seed, std::int32_t trials, std:
   // pile up presses nobody looks at any more.
   press_.emplace(std::nullopt, totals_limit_);
   press_->PressStarted(seed, trials, years);
-  analysis_.reset();
+  rates_.reset();
   classes_.clear();
   classes_complete_ = true;
   keeping_classes_ = false;
@@ -45,7 +45,7 @@ void LastRunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
   if (!press_) return;
   press_->TrialStarted(trial, m);
   if (trial == 1) {
-    analysis_ = AnalyzeLifeRates(LifeRatesOf(m));
+    rates_ = LifeRatesOf(m);  // analysed when the summary is asked for, after the run
     start_year_ = m.Year;
     // Only a reset, a load or a press of several trials puts the counter back to 1; a press that
     // failed leaves it elsewhere than where the sequence ended.
@@ -60,6 +60,7 @@ void LastRunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
   if (keeping_classes_) {
     rows_left_ -= needed;
     classes_.emplace_back();
+    classes_.back().reserve(static_cast<std::size_t>(needed) * kAgeClasses);
     AppendClasses(classes_.back(), m);
   } else {
     classes_complete_ = false;
@@ -101,14 +102,16 @@ void LastRunRecorder::PressStopped(std::int32_t trials, std::int32_t years) {
 void LastRunRecorder::PressEnded() {
   if (!press_) return;
   press_->PressEnded();
-  const PressRecord& record = press_->Presses().back();
+  // Moved, not copied: the press ends without copying its totals.
+  PressRecord record = std::move(press_->TakePresses().back());
+  press_.reset();
   if (continues_) {
     Merge(*last_, record);
   } else {
     LastRun run;
-    run.record = record;
-    run.seeds = {record.seed};
-    run.analysis = std::move(analysis_);
+    run.record = std::move(record);
+    run.seeds = {run.record.seed};
+    run.rates = rates_;
     run.classes = std::move(classes_);
     run.classes_complete = classes_complete_;
     run.table = table_;
@@ -119,7 +122,6 @@ void LastRunRecorder::PressEnded() {
   const PressRecord& now = last_->record;
   sequence_end_ = one_trial_ ? year_counter_ : 0;
   sequence_total_ = one_trial_ && !now.final_totals.empty() ? now.final_totals.begin()->first : -1;
-  press_.reset();
   ++presses_ended_;
 }
 
@@ -165,7 +167,7 @@ void LastRunRecorder::Merge(LastRun& sequence, const PressRecord& step) {
 RunSummary SummaryOf(const LastRun& run, const std::string& version) {
   RunSummary summary = SummarizePresses({run.record}, std::nullopt, version, run.file);
   summary.seeds = run.seeds;
-  summary.analysis = run.analysis;
+  if (run.rates) summary.analysis = AnalyzeLifeRates(*run.rates);
   return summary;
 }
 

@@ -30,8 +30,9 @@ struct LastRun {
   // seed of the first.
   PressRecord record;
   std::vector<std::uint32_t> seeds;  // the seed of every press the record holds
-  // The table the press ran on, as of its last reset (lumaq-batch --analyze gives the same).
-  std::optional<LeslieAnalysis> analysis;
+  // The rates of the table the press ran on, as of its last reset; SummaryOf analyses them as
+  // lumaq-batch --analyze does.
+  std::optional<LifeRates> rates;
   // For record.trajectories[i]: the classes of every year, year 0 first, 16 values a year.
   std::vector<std::vector<std::int32_t>> classes;
   bool classes_complete = true;  // every trial's classes are in `classes`
@@ -76,7 +77,7 @@ class LastRunRecorder : public RunObserver {
   std::uint64_t presses_ended_ = 0;
   // The press under way.
   std::optional<RunRecorder> press_;
-  std::optional<LeslieAnalysis> analysis_;
+  std::optional<LifeRates> rates_;
   std::vector<std::vector<std::int32_t>> classes_;
   bool classes_complete_ = true;
   bool classes_complete_before_ = true;

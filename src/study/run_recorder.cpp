@@ -28,6 +28,7 @@ void RunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
   if (keeping_totals_) {
     totals_left_ -= needed;
     press.trajectories.push_back({trial, TrialEnd::AllYearsDone, {last_total_}});
+    press.trajectories.back().totals.reserve(static_cast<std::size_t>(needed));
   } else {
     press.trajectories_complete = false;
   }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/model_state.h"
@@ -62,6 +63,8 @@ class RunRecorder : public RunObserver {
                        std::int64_t totals_limit = kDefaultTotalsLimit);
 
   const std::vector<PressRecord>& Presses() const { return presses_; }
+  // Hands over the presses recorded so far, leaving none.
+  std::vector<PressRecord> TakePresses() { return std::exchange(presses_, {}); }
   std::optional<std::int64_t> Threshold() const { return threshold_; }
 
   void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
