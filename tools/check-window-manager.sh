@@ -181,10 +181,17 @@ xdotool key ctrl+s
 if dialog="$(find_window '^Save')"; then
   pass "Ctrl+S opened the save dialog ($(xdotool getwindowname "$dialog"))"
   saved="$work/after-F5.lmq"
+  # The name goes into the dialog's name box once the dialog has the keyboard focus.
+  activate "$dialog"
+  sleep 0.5
   xdotool key ctrl+a
   xdotool type --delay 20 "$saved"
   xdotool key Return
-  for _ in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$saved" ] && break; sleep 0.1; done
+  # A dialog still open would keep the keys from the main window.
+  if xdotool search --onlyvisible --name '^Save' >/dev/null 2>&1; then
+    activate "$dialog" && xdotool key Escape
+  fi
   if [ -s "$saved" ]; then
     population="$(tr -d '\r' <"$saved" | sed -n '49,51p' | paste -sd' ')"
     if [ "$population" = "0 5 0" ]; then
