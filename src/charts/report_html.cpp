@@ -183,11 +183,16 @@ std::string AnalysisSection(const ReportAnalysis& a) {
   return html;
 }
 
+// The table file's path, escaped; a table typed in the window has none.
+std::string FileText(const ReportData& report) {
+  return report.file.empty() ? "none (the table was typed in the window)" : HtmlEscape(report.file);
+}
+
 std::string ParameterSection(const ReportData& report) {
   static const char* const kRows[] = {"Natural mortality (%)", "Added mortality (%)",
                                       "Births of females (%)", "Females at start"};
   std::string html = "<section id=\"parameters\">\n<h2>Parameter table</h2>\n";
-  html += "<p>Table file: <span class=\"file\">" + HtmlEscape(report.file) + "</span></p>\n";
+  html += "<p>Table file: <span class=\"file\">" + FileText(report) + "</span></p>\n";
   html +=
       "<div class=\"scroll\"><table class=\"parameters\">\n<thead><tr><th scope=\"col\">Age "
       "class</th>";
@@ -290,7 +295,7 @@ std::string ReproduceSection(const ReportData& report) {
   }
   html += "<dt>Program</dt><dd id=\"version\">" + HtmlEscape(report.program) + " " +
           HtmlEscape(report.version) + "</dd>\n";
-  html += "<dt>Table file</dt><dd class=\"file\">" + HtmlEscape(report.file) + "</dd>\n</dl>\n";
+  html += "<dt>Table file</dt><dd class=\"file\">" + FileText(report) + "</dd>\n</dl>\n";
   return html + "</section>\n";
 }
 
@@ -302,7 +307,8 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 std::string ReportHtml(const ReportData& report) {
-  const std::string name = BaseName(report.file);
+  // A table typed in the window and run before it was saved has no file.
+  const std::string name = report.file.empty() ? "unsaved table" : BaseName(report.file);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"

@@ -351,6 +351,34 @@ class ChartsWindowTest : public QObject {
     QCOMPARE(ReadAll(dir_.filePath("run.csv")), csv);
   }
 
+  // A table typed into the window has no file: the report says so, and the run's numbers are
+  // there.
+  void ReportOfATypedTable() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.SetCell(1, 1, "10");                           // natural mortality of class 0
+    mf.SetCell(1, 4, "30");                           // 30 females of class 0
+    emit mf.findChild<ValGrid*>("ValGrid")->Click();  // the reset reads them
+    Press(mf, "4", "3", 2024);
+    mf.ShowCharts();
+    ChartsWindow& charts = *mf.Charts();
+    const QString path = dir_.filePath("typed.html");
+    QString offered;
+    charts.SetSaveDialogRunner(
+        [&](const QString&, const QString&, const QString& name) -> std::optional<QString> {
+          offered = name;
+          return path;
+        });
+    charts.findChild<QPushButton*>("SaveReportBtn")->click();
+    QCOMPARE(offered, QString("lumaq-report.html"));
+    QVERIFY(boxes_.isEmpty());
+    const QByteArray page = ReadAll(path);
+    QVERIFY(page.contains("<h1>Lumaq study: unsaved table</h1>"));
+    QVERIFY(page.contains("none (the table was typed in the window)"));
+    QVERIFY(page.contains("4 trials of 3 years, seed 2024."));
+  }
+
   // The charts window comes and goes without any text of the main window changing.
   void MainWindowTextsUnchangedByTheChartsWindow() {
     TMf with;
