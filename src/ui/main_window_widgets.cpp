@@ -12,6 +12,7 @@
 #include <array>
 #include <limits>  // std::numeric_limits
 #include <map>
+#include <string_view>
 
 #include "model/controls.h"
 #include "ui/bevel.h"
@@ -204,6 +205,30 @@ constexpr std::array kWidgets = {
     ControlRow(Control::NofTrialsBox, InputBox, {176, 189, 41, 24}, Face::Sans10, nullptr, nullptr,
                3),
 };
+
+// Each control the model reaches stands in the table exactly once.
+constexpr bool EachControlOnce() {
+  for (const ControlFacts& facts : kControls) {
+    int rows = 0;
+    for (const WidgetRow& row : kWidgets) rows += std::string_view(row.name) == facts.name;
+    if (rows != 1) return false;
+  }
+  return true;
+}
+static_assert(EachControlOnce());
+
+// The tab places run 1, 2, 3... without a gap or a place taken twice.
+constexpr bool TabPlacesRunFromOne() {
+  int stops = 0;
+  for (const WidgetRow& row : kWidgets) stops += row.tab > 0;
+  for (int place = 1; place <= stops; ++place) {
+    int rows = 0;
+    for (const WidgetRow& row : kWidgets) rows += row.tab == place;
+    if (rows != 1) return false;
+  }
+  return true;
+}
+static_assert(TabPlacesRunFromOne());
 
 QFont FontOf(Face face) {
   switch (face) {
