@@ -159,7 +159,8 @@ void ChartsWindow::ShowNoRun() {
   trajectories_->chart()->setTitle({});
   risk_->chart()->removeAllSeries();
   risk_->chart()->setTitle({});
-  for (int row = 0; row < kRowCount; ++row) *numbers_->item(row, 0) = QTableWidgetItem();
+  // A new item in place of the old tells the view to draw it again.
+  for (int row = 0; row < kRowCount; ++row) numbers_->setItem(row, 0, new QTableWidgetItem);
   save_report_->setEnabled(false);
   save_data_->setEnabled(false);
 }
@@ -184,8 +185,8 @@ void ChartsWindow::ShowLastRun() {
   status_->setText(status);
 
   auto set = [this](Row row, const QString& text, std::optional<double> value = std::nullopt) {
-    QTableWidgetItem* item = numbers_->item(row, 0);
-    *item = QTableWidgetItem(text);
+    auto* item = new QTableWidgetItem(text);
+    numbers_->setItem(row, 0, item);  // replaces the last run's, which the view then draws
     if (value) item->setData(kValueRole, *value);
   };
   set(kTrials, Text(GroupedInteger(press.trials)), press.trials);

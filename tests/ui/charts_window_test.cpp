@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -234,8 +235,16 @@ class ChartsWindowTest : public QObject {
     QVERIFY(trajectories->title().contains("seed 424242"));
     QVERIFY(!charts.findChild<QChartView*>("RiskChart")->chart()->series().isEmpty());
 
+    // The view is told of the new numbers, so it draws them.
+    QSignalSpy changed(charts.findChild<QTableWidget*>("ChartsNumbers")->model(),
+                       &QAbstractItemModel::dataChanged);
     Press(mf, "50", "20", 777);
     QVERIFY(boxes_.isEmpty());
+    QSet<int> rows;
+    for (const QList<QVariant>& change : changed)
+      for (int row = change[0].toModelIndex().row(); row <= change[1].toModelIndex().row(); ++row)
+        rows << row;
+    QCOMPARE(rows.size(), int(ChartsWindow::kRowCount));
     CompareWithBatch(charts, 777);
     QVERIFY(trajectories->title().contains("seed 777"));
   }
