@@ -270,20 +270,26 @@ void TMf::closeEvent(QCloseEvent* event) {
   CloseBtnClick();
 }
 
+void TMf::FollowMinimize(QWidget* window, bool& hidden_by_minimize) {
+  if (window && isMinimized() && window->isVisible()) {
+    hidden_by_minimize = true;
+    window->hide();
+  } else if (window && !isMinimized() && hidden_by_minimize) {
+    hidden_by_minimize = false;
+    window->show();
+  }
+}
+
 void TMf::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::LocaleChange:
       SetDecimalSeparator(DecimalSeparatorFromLocale());
       break;
     case QEvent::WindowStateChange:
-      // The notes window goes with the main window when it is minimized and comes back with it.
-      if (notes_ && isMinimized() && notes_->isVisible()) {
-        notes_hidden_by_minimize_ = true;
-        notes_->hide();
-      } else if (notes_ && !isMinimized() && notes_hidden_by_minimize_) {
-        notes_hidden_by_minimize_ = false;
-        notes_->show();
-      }
+      // The notes and charts windows go with the main window when it is minimized and come
+      // back with it.
+      FollowMinimize(notes_, notes_hidden_by_minimize_);
+      FollowMinimize(charts_.get(), charts_hidden_by_minimize_);
       break;
     default:
       break;

@@ -109,6 +109,8 @@ class TMf : public QWidget, public WindowSurface {
   // F5, Ctrl+O, Ctrl+S, F1: the keys that press the button.
   void AddShortcut(QPushButton* button, const QKeySequence& keys);
   void PressByKey(QPushButton* button);
+  // Hides a window of this one while it is minimized, and shows it again when it comes back.
+  void FollowMinimize(QWidget* window, bool& hidden_by_minimize);
   // The button of the client area with that name.
   QPushButton* Button(const char* name) const;
 
@@ -135,6 +137,7 @@ class TMf : public QWidget, public WindowSurface {
   LastRunRecorder last_run_;
   std::unique_ptr<ChartsWindow> charts_;
   bool notes_hidden_by_minimize_ = false;
+  bool charts_hidden_by_minimize_ = false;
   bool shown_before_ = false;
 };
 

@@ -360,6 +360,24 @@ class ChartsWindowTest : public QObject {
     QCOMPARE(ReadAll(dir_.filePath("run.csv")), csv);
   }
 
+  // The charts go with the main window when it is minimized and come back with it; closed
+  // before, they stay closed.
+  void MinimizingTakesTheChartsAlong() {
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mf));
+    mf.ShowCharts();
+    ChartsWindow& charts = *mf.Charts();
+    mf.showMinimized();
+    QVERIFY(!charts.isVisible());
+    mf.showNormal();
+    QVERIFY(charts.isVisible());
+    charts.close();
+    mf.showMinimized();
+    mf.showNormal();
+    QVERIFY(!charts.isVisible());
+  }
+
   // A table typed into the window has no file: the report says so, and the run's numbers are
   // there.
   void ReportOfATypedTable() {
