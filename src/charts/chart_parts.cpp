@@ -95,8 +95,9 @@ QValueAxis* WholeNumberAxis(double first, double last, const QString& title) {
   auto* axis = new QValueAxis;
   if (last <= first) last = first + 1;
   axis->setRange(first, last);
-  // About eight labels at most, each a whole number.
-  const double step = std::max(1.0, NiceCeiling((last - first) / 8));
+  // About eight labels at most, each a whole number: a step of 2.5 would label 2.5 as "3".
+  double step = std::max(1.0, NiceCeiling((last - first) / 8));
+  if (step != std::floor(step)) step = NiceCeiling(std::ceil(step));
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0);
   axis->setTickInterval(step);

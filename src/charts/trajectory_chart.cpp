@@ -104,7 +104,8 @@ void FillTrajectoryChart(QChart& chart, const TrajectoryBands& bands, const RunC
     y = axis;
   } else {
     auto* axis = new QValueAxis;
-    axis->setRange(0, NiceCeiling(std::max(top, 1.0) * 1.05));
+    // Five steps of a whole number of females from 0 to at least 5.
+    axis->setRange(0, std::max(5.0, NiceCeiling(std::max(top, 1.0) * 1.05)));
     axis->setLabelFormat("%.0f");
     axis->setTickCount(6);
     style::StyleAxis(*axis, LabelText("Females"));

@@ -6,6 +6,7 @@
 
 #include <QChart>
 #include <QImage>
+#include <QValueAxis>
 #include <cerrno>
 #include <cmath>
 
@@ -114,6 +115,30 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         ScaleCase{"wide_linear", 0.7, 1.6, ValueScale::kLinear, "Females", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every label of the years and females axes stands at a whole number, so that it reads true
+// ("%.0f" would label a tick at 2.5 as "3"): for spans of years and totals where a nice step
+// of 2.5 or 0.5 lies near.
+TEST(TrajectoryChart, AxisLabelsStandAtWholeNumbers) {
+  for (const std::int32_t years : {1, 5, 7, 20, 37, 100, 250}) {
+    for (const std::int64_t start : {1, 2, 3, 7, 20, 230}) {
+      SCOPED_TRACE("years " + std::to_string(years) + ", start " + std::to_string(start));
+      std::vector<std::vector<std::int64_t>> totals(4, std::vector<std::int64_t>(years + 1, start));
+      QChart chart;
+      FillTrajectoryChart(chart, BandsFromTotals(totals, years, 2), kCaption, ValueScale::kLinear);
+      const auto* x = qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0));
+      const auto* y = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
+      ASSERT_TRUE(x && y);
+      EXPECT_EQ(x->tickInterval(), std::floor(x->tickInterval()));
+      EXPECT_EQ(x->tickAnchor(), std::floor(x->tickAnchor()));
+      EXPECT_GE(x->max(), years);
+      const double y_step = y->max() / (y->tickCount() - 1);
+      EXPECT_EQ(y->min(), 0);
+      EXPECT_EQ(y_step, std::floor(y_step)) << "max " << y->max();
+      EXPECT_GE(y->max(), static_cast<double>(start));
+    }
+  }
+}
 
 TEST(TrajectoryChart, PngHasTheSizeAndTheMarksInTheirColours) {
   const TrajectoryBands bands = BandsFromTotals(FanOfTrials(0.9, 1.1), 30, 5);
