@@ -3,7 +3,9 @@
 # table, F5, F6, look at the charts (a screenshot), "Save report..." and open the page in
 # Chromium. Needs Xvfb, openbox, xdotool, xprop, xwininfo, ImageMagick's import and Chromium
 # (tools/install-deps.sh --desktop --browser). Run after building with the default preset.
-#   tools/check-desktop.sh [OUTPUT_FOLDER]    # keeps the screenshots and the page there
+#   tools/check-desktop.sh [OUTPUT_FOLDER [LUMAQ]]  # keeps the screenshots and the page there;
+#                                                   # LUMAQ: the program (build/src/app/lumaq)
+# Exits 2 when a tool or the program is missing, 1 when a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=()
@@ -14,7 +16,7 @@ if ((${#missing[@]})); then
   echo "check-desktop.sh: missing ${missing[*]}: install them with tools/install-deps.sh --desktop --browser" >&2
   exit 2
 fi
-lumaq=build/src/app/lumaq
+lumaq=${2:-build/src/app/lumaq}
 [ -x "$lumaq" ] || { echo "check-desktop.sh: build $lumaq first (cmake --build --preset default)" >&2; exit 2; }
 
 out=${1:-$(mktemp -d)}
