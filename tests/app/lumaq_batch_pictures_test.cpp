@@ -19,10 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "batch_cli_support.h"
 #include "browser.h"
 #include "chart_test_support.h"
 
 namespace {
+
+using lumaq::testing::Quote;
+using lumaq::testing::ReadFile;
+using lumaq::testing::Result;
 
 namespace fs = std::filesystem;
 
@@ -30,22 +35,6 @@ namespace fs = std::filesystem;
 const char* const kTable[4] = {
     "30 12 8 6 6 6 7 8 10 12 15 20 25 35 50 0", "2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 0",
     "0 0 5 20 30 35 35 35 35 30 25 20 15 10 5 0", "8 6 5 5 4 4 4 3 3 3 2 2 2 1 1 1"};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Result {
-  int status;
-  std::string out, err;
-};
 
 class PicturesTest : public ::testing::Test {
  protected:

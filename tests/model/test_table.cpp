@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/reset.h"
+#include "model/run_driver.h"
 
 namespace lumaq::testing {
 
@@ -69,6 +70,13 @@ void RecordingSurface::SetProgressPosition(std::int32_t position) {
 void RecordingSurface::Repaint(Control control) {
   events.push_back(std::string("repaint ") + ControlName(control));
   MemorySurface::Repaint(control);
+}
+
+void Press(Session& run, const std::string& trials, const std::string& years, std::uint32_t seed,
+           RunObserver& observer) {
+  run.ui.SetText(Control::NofTrialsBox, trials);
+  run.ui.SetText(Control::Runsbox, years);
+  StartBtnClick(run.m, run.ui, FixedSeeds({seed}), &observer);
 }
 
 }  // namespace lumaq::testing

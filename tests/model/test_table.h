@@ -10,6 +10,7 @@
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/random_generator.h"
+#include "model/run_observer.h"
 
 namespace lumaq::testing {
 
@@ -39,6 +40,16 @@ std::vector<std::string> PopulationRow(const WindowSurface& ui);
 
 // A clock that returns the given seeds, one per run, in turn.
 Clock FixedSeeds(std::vector<std::uint32_t> seeds);
+
+// A model and an in-memory window, for a run of several presses.
+struct Session {
+  ModelState m;
+  MemorySurface ui;
+};
+
+// Types the trials and years into their boxes and presses Run from `seed`, told to `observer`.
+void Press(Session& run, const std::string& trials, const std::string& years, std::uint32_t seed,
+           RunObserver& observer);
 
 // Records, in order, the captions, visibility, progress and repaints the run asks for.
 class RecordingSurface : public MemorySurface {

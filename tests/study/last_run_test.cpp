@@ -24,7 +24,9 @@ namespace lumaq {
 namespace {
 
 using testing::FixedSeeds;
+using testing::Press;
 using testing::ReadBytes;
+using testing::Session;
 using testing::StartWithTable;
 using testing::TempFolder;
 
@@ -43,18 +45,6 @@ const testing::TableTexts kGrowing = {
     .births = std::vector<std::string>(15, "40"),
     .females = {"10", "10", "10"},
 };
-
-struct Session {
-  ModelState m;
-  MemorySurface ui;
-};
-
-void Press(Session& run, const std::string& trials, const std::string& years, std::uint32_t seed,
-           RunObserver& observer) {
-  run.ui.SetText(Control::NofTrialsBox, trials);
-  run.ui.SetText(Control::Runsbox, years);
-  StartBtnClick(run.m, run.ui, FixedSeeds({seed}), &observer);
-}
 
 // Every total the run reaches, across presses: year 0 of the first trial started, then each
 // year's end.

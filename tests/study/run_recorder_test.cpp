@@ -19,20 +19,10 @@ namespace {
 
 using testing::FixedSeeds;
 using testing::kDwindling;
+using testing::Press;
+using testing::Session;
 using testing::StartWithTable;
 using testing::TableTexts;
-
-struct Session {
-  ModelState m;
-  MemorySurface ui;
-};
-
-void Press(Session& run, const std::string& trials, const std::string& years, std::uint32_t seed,
-           RunObserver& observer) {
-  run.ui.SetText(Control::NofTrialsBox, trials);
-  run.ui.SetText(Control::Runsbox, years);
-  StartBtnClick(run.m, run.ui, FixedSeeds({seed}), &observer);
-}
 
 // Counts and curves agree with the window and with the trials' own totals.
 TEST(RunRecorderTest, OutcomesAgreeWithTheWindowAndTheTotals) {
