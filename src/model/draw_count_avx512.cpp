@@ -143,6 +143,8 @@ __attribute__((target("avx512f"))) std::uint32_t CountAtOrAboveAvx512(std::uint3
   return Count(seed, draws, threshold);
 }
 
+// CountPositionsWith's loop, written out here so that it carries the AVX-512 target and inlines
+// the counting of every class rather than calling it once a class.
 __attribute__((target("avx512f"))) void CountPositionsAvx512(std::uint32_t seed,
                                                              std::span<const ClassDraws> classes,
                                                              std::uint64_t begin, std::uint64_t end,
