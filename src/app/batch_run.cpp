@@ -32,15 +32,6 @@ void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui)
   for (const TableSetting& setting : options.sets) ApplySetting(setting, m, ui);
 }
 
-TableTexts TableTextsOf(const MemorySurface& ui) {
-  TableTexts table;
-  for (int row = kNaturalMortalityRow; row <= kPopulationRow; ++row)
-    for (int column = 1; column <= kAgeClasses; ++column)
-      table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
-          ui.Cell(column, row);
-  return table;
-}
-
 void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
                    RunObserver* observer) {
   ui.SetText(Control::Runsbox, options.years);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/batch_options.h"
-#include "charts/report_data.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/run_observer.h"
@@ -25,9 +24,6 @@ void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
 void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
 void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
                    RunObserver* observer = nullptr);
-
-// The 64 texts of the table's values, as the report shows the table.
-TableTexts TableTextsOf(const MemorySurface& ui);
 
 // The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
 std::string ParameterFilePath(const BatchOptions& options);

@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/window_surface.h"  // kAgeClasses, kPopulationRow
+#include "model/window_surface.h"  // TableTexts
 
 namespace lumaq {
-
-// The 64 texts of the table as loaded: rows natural mortality, added mortality, births of
-// females, females at start; classes 0 to 15.
-using TableTexts = std::array<std::array<std::string, kAgeClasses>, kPopulationRow>;
 
 // An estimate with its 95 % interval.
 struct Interval {

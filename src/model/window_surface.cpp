@@ -6,4 +6,13 @@ void CheckProgressMaximum(std::int32_t maximum) {
   if (maximum < 0) throw EPropertyError("TProgressBar property out of range");
 }
 
+TableTexts TableTextsOf(const WindowSurface& ui) {
+  TableTexts table;
+  for (int row = kNaturalMortalityRow; row <= kPopulationRow; ++row)
+    for (int column = 1; column <= kAgeClasses; ++column)
+      table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
+          ui.Cell(column, row);
+  return table;
+}
+
 }  // namespace lumaq

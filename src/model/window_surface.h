@@ -4,6 +4,8 @@
 // in memory for the tests and the headless runner, so the model runs the same in both.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -66,5 +68,12 @@ class WindowSurface {
   virtual bool RunDialog(FileDialog dialog) = 0;
   virtual std::string DialogFileName(FileDialog dialog) const = 0;
 };
+
+// The 64 texts of the table's values: rows natural mortality, added mortality, births of
+// females, females at start; classes 0 to 15.
+using TableTexts = std::array<std::array<std::string, kAgeClasses>, kPopulationRow>;
+
+// The table's values as `ui` shows them now.
+TableTexts TableTextsOf(const WindowSurface& ui);
 
 }  // namespace lumaq

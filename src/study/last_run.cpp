@@ -20,7 +20,7 @@ void AppendClasses(std::vector<std::int32_t>& out, const ModelState& m) {
 LastRunRecorder::LastRunRecorder(std::int64_t rows_limit, std::int64_t totals_limit)
     : rows_limit_(rows_limit), totals_limit_(totals_limit) {}
 
-void LastRunRecorder::SetContext(const TableCells& table, const std::string& file) {
+void LastRunRecorder::SetContext(const TableTexts& table, const std::string& file) {
   table_ = table;
   file_ = file;
 }

@@ -15,15 +15,12 @@
 #include <vector>
 
 #include "model/run_observer.h"
+#include "model/window_surface.h"  // TableTexts
 #include "study/leslie_analysis.h"
 #include "study/run_recorder.h"
 #include "study/run_summary.h"
 
 namespace lumaq {
-
-// The 64 texts of the table's rows 1 to 4 (natural and added mortality, births, females at
-// start), classes 0 to 15, as the window showed them when the sequence started.
-using TableCells = std::array<std::array<std::string, kAgeClasses>, 4>;
 
 struct LastRun {
   // The press; for a stepped sequence its presses as one trial of all their years, with the
@@ -36,7 +33,7 @@ struct LastRun {
   // For record.trajectories[i]: the classes of every year, year 0 first, 16 values a year.
   std::vector<std::vector<std::int32_t>> classes;
   bool classes_complete = true;  // every trial's classes are in `classes`
-  TableCells table;              // as given by SetContext before the sequence's first press
+  TableTexts table;              // as given by SetContext before the sequence's first press
   std::string file;              // the table file's full path, or empty
 };
 
@@ -50,7 +47,7 @@ class LastRunRecorder : public RunObserver {
 
   // The table and file the next press runs on; kept with the run when that press starts a new
   // sequence.
-  void SetContext(const TableCells& table, const std::string& file);
+  void SetContext(const TableTexts& table, const std::string& file);
 
   // The last press that ended; none before the first. A press that failed leaves the one
   // before it.
@@ -71,7 +68,7 @@ class LastRunRecorder : public RunObserver {
 
   std::int64_t rows_limit_;
   std::int64_t totals_limit_;
-  TableCells table_;
+  TableTexts table_;
   std::string file_;
   std::optional<LastRun> last_;
   std::uint64_t presses_ended_ = 0;

@@ -182,11 +182,7 @@ void TMf::StartBtnClick() {
   // request ends the program once the run has ended, also when it failed.
   RunStopper stopper(this);
   // The charts window's record of the press: the table and file it starts from.
-  TableCells table;
-  for (int row = 1; row <= 4; ++row)
-    for (int column = 1; column <= kAgeClasses; ++column)
-      table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
-          Cell(column, row);
+  const TableTexts table = TableTextsOf(*this);
   const std::string file = DialogFileName(FileDialog::OpenLumaqFileDialog);
   const bool titled = !open_file_name_.isEmpty() && windowTitle() == FromBytes(TitleWithFile(file));
   last_run_.SetContext(table, titled ? file : std::string());
