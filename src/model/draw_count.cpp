@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "model/draw_count_worker.h"
+#include "model/draw_pieces.h"
 #include "model/generator_jump.h"
 #include "model/model_state.h"
 
@@ -14,14 +15,7 @@ namespace {
 // The most classes a run holds: a year's deaths count every age class, its births one fewer.
 constexpr std::size_t kMaxClasses = kAgeClasses;
 
-// A run split into pieces of consecutive positions, which this thread and the worker take
-// one after the other until none is left. Each piece is half of what is left (but no less
-// than kLeastPiece): this thread takes the first half at once, and the worker, starting
-// while it counts, takes ever smaller pieces of the rest, so that both end at about the same
-// time with few pieces taken. Should the worker come late, or not at all, this thread counts
-// the pieces left; each thread's counts are kept apart until the end.
-constexpr std::uint64_t kLeastPiece = 8192;
-
+// A run shared with the worker (draw_pieces.h).
 struct SplitRun {
   std::uint32_t Seed;
   std::span<const ClassDraws> Classes;
@@ -33,15 +27,7 @@ struct SplitRun {
   alignas(64) std::uint32_t WorkerAtOrAbove[kMaxClasses] = {};
 
   void CountPieces(std::uint32_t* at_or_above) {
-    std::uint64_t begin = Taken.load(std::memory_order_relaxed);
-    while (begin < Draws) {
-      const std::uint64_t left = Draws - begin;
-      const std::uint64_t end = begin + std::min(left, std::max(left / 2, kLeastPiece));
-      if (Taken.compare_exchange_weak(begin, end, std::memory_order_relaxed)) {
-        Count(Seed, Classes, begin, end, at_or_above);
-        begin = end;
-      }
-    }
+    lumaq::CountPieces(Taken, Draws, Count, Seed, Classes, at_or_above);
   }
 
   static void CountOnWorker(void* run) {

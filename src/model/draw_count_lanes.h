@@ -21,6 +21,8 @@ struct ClassDraws {
   // its draws all the same.
   bool Counted = false;
   std::uint32_t Threshold = 0;
+
+  friend bool operator==(const ClassDraws&, const ClassDraws&) = default;
 };
 
 // Adds to at_or_above[i] the number of states at or above classes[i].Threshold among class i's

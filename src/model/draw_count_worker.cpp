@@ -2,31 +2,12 @@
 
 #include <sched.h>
 
-#include <chrono>
 #include <memory>
 #include <system_error>
 
 namespace lumaq {
 
 namespace {
-
-// How long a thread that expects the other soon keeps looking before it sleeps: the years of
-// a run hand over their counts a few microseconds apart, and waking a sleeping thread takes
-// longer than that.
-constexpr auto kAwake = std::chrono::microseconds(200);
-
-// Spins until `done` holds, for at most kAwake; true when it holds.
-template <typename Done>
-bool SpinUntil(Done done) {
-  const auto until = std::chrono::steady_clock::now() + kAwake;
-  for (;;) {
-    for (int i = 0; i < 64; ++i) {
-      if (done()) return true;
-      __builtin_ia32_pause();
-    }
-    if (std::chrono::steady_clock::now() >= until) return done();
-  }
-}
 
 bool TwoProcessorsToRunOn() {
   cpu_set_t set;

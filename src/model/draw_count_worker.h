@@ -8,10 +8,29 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 
 namespace lumaq {
+
+// How long a thread that expects the other soon keeps looking before it sleeps: the years of
+// a run hand over their counts a few microseconds apart, and waking a sleeping thread takes
+// longer than that.
+inline constexpr auto kStayAwake = std::chrono::microseconds(200);
+
+// Spins until `done` holds, for at most kStayAwake; true when it holds.
+template <typename Done>
+bool SpinUntil(Done done) {
+  const auto until = std::chrono::steady_clock::now() + kStayAwake;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (done()) return true;
+      __builtin_ia32_pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return done();
+  }
+}
 
 class DrawWorker {
  public:

@@ -8,6 +8,8 @@
 namespace lumaq {
 
 inline constexpr int kAgeClasses = 16;  // ages 0 to 15; class 15 always dies
+// A trial ends with the year its total passes this.
+inline constexpr std::int64_t kPopulationCap = 1'000'000;
 
 struct ModelState {
   std::int32_t Year = 0;    // year counter shown in cell (0, 4)

@@ -1,8 +1,10 @@
 #include "model/population_draws.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "model/draw_count.h"
+#include "model/generator_jump.h"
 #include "model/random_generator.h"
 
 namespace lumaq {
@@ -63,6 +65,52 @@ void Births(ModelState& m, const CountOptions& options) {
 }
 
 void MortalityAndAgeing(ModelState& m) { MortalityAndAgeing(m, CountOptions{}); }
+
+void DeathsAhead::MortalityAndAgeing(ModelState& m) {
+  if (ahead_.Going()) {
+    ClassDraws draws[kAgeClasses];
+    for (int a = kAgeClasses - 1; a >= 0; --a)
+      draws[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
+    if (ahead_.Counts(m.GeneratorSeed, draws, BestCounter())) {
+      std::uint32_t at_or_above[kAgeClasses];
+      m.GeneratorSeed = ahead_.Join(at_or_above);
+      ++years_counted_ahead_;
+      for (int a = kAgeClasses - 1; a >= 0; --a)
+        m.Pop[a + 1] = SurvivorsOf(m.Pop[a], m.DeathRisk[a], at_or_above[kAgeClasses - 1 - a]);
+      CountNextYear(m);
+      return;
+    }
+    ahead_.Cancel();
+  }
+  lumaq::MortalityAndAgeing(m);
+  CountNextYear(m);
+}
+
+void DeathsAhead::Births(ModelState& m) {
+  lumaq::Births(m);
+  if (ahead_.Going()) ahead_.AppendAndSeal(SurvivorDraws(m.Pop[0], m.DeathRisk[0]));
+}
+
+void DeathsAhead::CountNextYear(const ModelState& m) {
+  if (!more_years_) return;
+  // Next year's classes 15 down to 1 as they stand after the deaths; their draws start after
+  // the births', one per female in slots 1 to 15.
+  ClassDraws next[kAgeClasses - 1];
+  std::uint64_t deaths = 0, births = 0;
+  double expected_total = 0;
+  for (int a = kAgeClasses - 1; a >= 1; --a) {
+    next[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
+    deaths += next[kAgeClasses - 1 - a].Draws;
+    if (m.Pop[a] > 0) {
+      births += static_cast<std::uint64_t>(m.Pop[a]);
+      expected_total += m.Pop[a] * (1 + std::clamp(m.BirthChance[a], 0, kPerMilleDraw) / 1000.0);
+    }
+  }
+  // Too little to be worth sharing, or a year likely to end the trial by passing the cap
+  // (a guess only: a wrong one costs time, never a result).
+  if (deaths < kSplitDraws || expected_total > 0.97 * kPopulationCap) return;
+  ahead_.Start(JumpSeed(m.GeneratorSeed, births), next, BestCounter());
+}
 
 void Births(ModelState& m) { Births(m, CountOptions{}); }
 

@@ -4,6 +4,9 @@
 // drawn one by one. They work in place on Pop and allocate nothing.
 #pragma once
 
+#include <cstdint>
+
+#include "model/count_ahead.h"
 #include "model/draw_count.h"
 #include "model/model_state.h"
 
@@ -23,5 +26,33 @@ void MortalityAndAgeing(ModelState& m, const CountOptions& options);
 void Births(ModelState& m);
 // The same with the given counter, split and least draws per class to count.
 void Births(ModelState& m, const CountOptions& options);
+
+// The years of one press, their deaths counted a year ahead where that pays. Next year's
+// classes 1 to 15 are this year's survivors and their draws follow this year's births, so once
+// a year's deaths are drawn the worker thread can count most of next year's deaths while this
+// thread draws the births and shows the year; the calves, next year's class 0, join at the end
+// of the births. A year uses the count ahead only when it starts from exactly the seed and the
+// classes counted; otherwise (a trial ended, a stop) the count is dropped. The counts, and so
+// every result, are those of drawing one by one.
+class DeathsAhead {
+ public:
+  // Whether the trial may go on after the year about to be drawn: at its last year nothing is
+  // counted ahead.
+  void SetMoreYears(bool more) { more_years_ = more; }
+
+  // MortalityAndAgeing and Births with the best counter, next year's deaths counted ahead.
+  void MortalityAndAgeing(ModelState& m);
+  void Births(ModelState& m);
+
+  // The years whose deaths were counted ahead.
+  std::int64_t YearsCountedAhead() const { return years_counted_ahead_; }
+
+ private:
+  void CountNextYear(const ModelState& m);
+
+  CountAhead ahead_;
+  bool more_years_ = true;
+  std::int64_t years_counted_ahead_ = 0;
+};
 
 }  // namespace lumaq

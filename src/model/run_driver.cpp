@@ -33,10 +33,11 @@ struct YearsRun {
 // Runs the years of one trial, tells the observer of each and asks it after each whether to
 // stop.
 YearsRun RunYears(ModelState& m, WindowSurface& ui, std::int32_t trial, RunObserver* observer,
-                  const YearDraws* draws) {
+                  const YearDraws* draws, DeathsAhead& ahead) {
   YearsRun run;
   for (std::int64_t year = 1; year <= m.Years; ++year) {
-    const bool ended = draws ? YearlyStep(m, ui, *draws) : YearlyStep(m, ui);
+    ahead.SetMoreYears(year < m.Years);
+    const bool ended = draws ? YearlyStep(m, ui, *draws) : YearlyStep(m, ui, ahead);
     run.years = static_cast<std::int32_t>(year);
     if (observer) {
       observer->YearEnded(trial, run.years, m);
@@ -112,6 +113,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
   std::optional<DropPoint> drop_point;
   if (observer && m.Trials > 1) drop_point.emplace(ui);
   std::optional<std::int32_t> stopped_after;  // trials complete when a stop ended the press
+  DeathsAhead ahead;
   // 64-bit counters: a count of 2,147,483,647 trials or years must not wrap the loop.
   for (std::int64_t t = 1; t <= m.Trials; ++t) {
     const auto trial = static_cast<std::int32_t>(t);
@@ -124,7 +126,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
     if (drop_point) drop_point->TrialStarting(trial, m);
     if (t > 1) RestoreStartPop(m, ui);
     if (observer) observer->TrialStarted(trial, m);
-    const YearsRun run = RunYears(m, ui, trial, observer, draws);
+    const YearsRun run = RunYears(m, ui, trial, observer, draws, ahead);
     if (run.unfinished && drop_point) {
       drop_point->Drop(trial, m, ui);
       stopped_after = trial - 1;

@@ -12,8 +12,6 @@ namespace lumaq {
 
 namespace {
 
-constexpr std::int64_t kMillion = 1'000'000;
-
 // Every survivor of a class with a birth chance above 0 may have a calf, so the calves can
 // number as many as those classes' positive counts. Only negative counts elsewhere let that
 // pass 32 bits while the total still fits; refuse such a year instead of letting the count of
@@ -32,7 +30,7 @@ void ShowNewTotal(ModelState& m, WindowSurface& ui) {
   if (m.NewTotal == 0) {
     ++m.Extinctions;
     ui.SetText(Control::NewPopBox, "extinct");
-  } else if (m.NewTotal > kMillion) {
+  } else if (m.NewTotal > kPopulationCap) {
     ui.SetText(Control::NewPopBox, "> 1m ");
   } else {
     ui.SetText(Control::NewPopBox, FormatInteger(static_cast<std::int32_t>(m.NewTotal)));
@@ -52,21 +50,39 @@ void RecordYearGrowth(ModelState& m, WindowSurface& ui) {
   m.GrowthSumSq = StoreSingle(Add(Mul(growth, growth), m.GrowthSumSq));
 }
 
-bool YearlyStep(ModelState& m, WindowSurface& ui) {
-  return YearlyStep(m, ui, YearDraws{MortalityAndAgeing, Births});
-}
+namespace {
 
-bool YearlyStep(ModelState& m, WindowSurface& ui, const YearDraws& draws) {
+template <typename Draws>
+bool StepWith(ModelState& m, WindowSurface& ui, Draws draws) {
   m.OldTotal = TotalFemales32(m);
   CheckCalvesFit(m);
-  draws.MortalityAndAgeing(m);
-  draws.Births(m);
+  draws(m);
   // The counter wraps as a 32-bit integer would, after some two billion years.
   m.Year = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) + 1u);
   ShowYearCounter(m, ui);
   ShowNewTotal(m, ui);
   RecordYearGrowth(m, ui);
-  return m.NewTotal > kMillion || m.NewTotal == 0;
+  return m.NewTotal > kPopulationCap || m.NewTotal == 0;
+}
+
+}  // namespace
+
+bool YearlyStep(ModelState& m, WindowSurface& ui) {
+  return YearlyStep(m, ui, YearDraws{MortalityAndAgeing, Births});
+}
+
+bool YearlyStep(ModelState& m, WindowSurface& ui, const YearDraws& draws) {
+  return StepWith(m, ui, [&](ModelState& s) {
+    draws.MortalityAndAgeing(s);
+    draws.Births(s);
+  });
+}
+
+bool YearlyStep(ModelState& m, WindowSurface& ui, DeathsAhead& ahead) {
+  return StepWith(m, ui, [&](ModelState& s) {
+    ahead.MortalityAndAgeing(s);
+    ahead.Births(s);
+  });
 }
 
 }  // namespace lumaq

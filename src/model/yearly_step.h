@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/model_state.h"
+#include "model/population_draws.h"
 #include "model/window_surface.h"
 
 namespace lumaq {
@@ -32,5 +33,7 @@ struct YearDraws {
 bool YearlyStep(ModelState& m, WindowSurface& ui);
 // The same year with the given draws.
 bool YearlyStep(ModelState& m, WindowSurface& ui, const YearDraws& draws);
+// The same year with the program's draws, next year's deaths counted ahead where that pays.
+bool YearlyStep(ModelState& m, WindowSurface& ui, DeathsAhead& ahead);
 
 }  // namespace lumaq

@@ -210,5 +210,100 @@ TEST(PopulationDrawsTest, EachLoopLeavesTheSameStateAsItsReference) {
   }
 }
 
+// A table large enough for next year's deaths to be counted ahead, year after year: every
+// class some thousands of females, rates that keep the total within bounds for a few years,
+// and now and then one outside 0..1000.
+ModelState LargeState(std::mt19937& random) {
+  ModelState m;
+  m.Year = 1;
+  for (int a = 0; a < kAgeClasses; ++a)
+    m.Pop[a] = std::uniform_int_distribution<std::int32_t>(1500, 9000)(random);
+  auto rate = [&](std::int32_t low, std::int32_t high) {
+    return random() % 10 == 0 ? std::uniform_int_distribution<std::int32_t>(-50, 1050)(random)
+                              : std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  for (int a = 0; a < kAgeClasses - 1; ++a) m.DeathRisk[a] = rate(0, 300);
+  m.DeathRisk[15] = random() % 4 == 0 ? rate(0, 1000) : 1000;
+  for (int k = 1; k < kAgeClasses; ++k) m.BirthChance[k] = rate(100, 500);
+  m.GeneratorSeed = random();
+  return m;
+}
+
+bool WorkerTaken() {
+  struct NoTask {
+    static void Run(void*) {}
+  };
+  DrawWorker* worker = DrawWorker::Shared();
+  if (!worker->TryStart(NoTask::Run, nullptr)) return true;
+  worker->Finish();
+  return false;
+}
+
+// Years whose deaths were counted a year ahead, while the births were drawn, give the years of
+// the per-female loops, and the worker holds next year's deaths after each year's.
+TEST(DeathsAheadTest, YearsCountedAheadGiveTheSameYearsAsThePerFemaleLoops) {
+  if (DrawWorker::Shared() == nullptr) {
+    std::printf("counting ahead was NOT tested: this process has one processor\n");
+    GTEST_SKIP() << "no worker on one processor";
+  }
+  const unsigned test_seed = DrawTestSeed();
+  SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
+  std::mt19937 random(test_seed);
+  int counted_ahead = 0;
+  std::int64_t joined = 0;
+  for (int table = 0; table < 20; ++table) {
+    SCOPED_TRACE(testing::Message() << "table " << table);
+    ModelState fast = LargeState(random);
+    ModelState slow = fast;
+    DeathsAhead ahead;
+    for (int year = 1; year <= 6; ++year) {
+      SCOPED_TRACE(testing::Message() << "year " << year);
+      ahead.MortalityAndAgeing(fast);
+      if (WorkerTaken()) ++counted_ahead;
+      ahead.Births(fast);
+      reference::MortalityAndAgeing(slow);
+      reference::Births(slow);
+      ASSERT_EQ(fast.Pop, slow.Pop);
+      ASSERT_EQ(fast.GeneratorSeed, slow.GeneratorSeed);
+    }
+    joined += ahead.YearsCountedAhead();
+  }
+  std::printf("%d of 120 years counted their successor's deaths ahead, %lld of 100 used them\n",
+              counted_ahead, static_cast<long long>(joined));
+  EXPECT_GT(counted_ahead, 60) << "of 120 years";
+  EXPECT_GT(joined, 50) << "of 100 years";
+}
+
+// A count ahead serves only the year it was made for: a year that starts from other classes
+// or another seed (a new trial, a stop) draws its own, and the last year of a trial counts
+// nothing ahead.
+TEST(DeathsAheadTest, AYearThatStartsOtherwiseDrawsItsOwnDeaths) {
+  if (DrawWorker::Shared() == nullptr) {
+    std::printf("counting ahead was NOT tested: this process has one processor\n");
+    GTEST_SKIP() << "no worker on one processor";
+  }
+  std::mt19937 random(2024);
+  for (const char* change : {"class", "seed", "rate", "none"}) {
+    SCOPED_TRACE(change);
+    ModelState fast = LargeState(random);
+    DeathsAhead ahead;
+    ahead.MortalityAndAgeing(fast);
+    ASSERT_TRUE(WorkerTaken());
+    ahead.Births(fast);
+    const std::string what = change;
+    if (what == "class") fast.Pop[7] += 1;
+    if (what == "seed") fast.GeneratorSeed ^= 1u;
+    if (what == "rate") fast.DeathRisk[0] += 1;
+    ModelState slow = fast;
+    ahead.SetMoreYears(false);
+    ahead.MortalityAndAgeing(fast);
+    EXPECT_FALSE(WorkerTaken()) << "nothing counted ahead of a last year";
+    EXPECT_EQ(ahead.YearsCountedAhead(), what == "none" ? 1 : 0);
+    reference::MortalityAndAgeing(slow);
+    EXPECT_EQ(fast.Pop, slow.Pop);
+    EXPECT_EQ(fast.GeneratorSeed, slow.GeneratorSeed);
+  }
+}
+
 }  // namespace
 }  // namespace lumaq

@@ -12,10 +12,12 @@
 #include <tuple>
 #include <vector>
 
+#include "draw_reference.h"
 #include "model/memory_surface.h"
 #include "model/reset.h"
 #include "model/run_driver.h"
 #include "model/run_observer.h"
+#include "model/yearly_step.h"
 #include "test_table.h"
 
 namespace lumaq {
@@ -125,7 +127,7 @@ struct Press {
 // A one-trial step of 3 years first, so that the window shows numbers, not the reset's "##";
 // then `last`, observed by `observer`.
 Outcome RunPresses(const TableTexts& table, const Press& last, RunObserver* observer,
-                   Outcome* before_last = nullptr) {
+                   Outcome* before_last = nullptr, const YearDraws* draws = nullptr) {
   ModelState m;
   MemorySurface ui;
   StartWithTable(m, ui, table);
@@ -135,7 +137,7 @@ Outcome RunPresses(const TableTexts& table, const Press& last, RunObserver* obse
   if (before_last) *before_last = Capture(m, ui);
   ui.SetText(Control::NofTrialsBox, last.trials);
   ui.SetText(Control::Runsbox, last.years);
-  StartBtnClick(m, ui, FixedSeeds({last.seed}), observer);
+  StartBtnClick(m, ui, FixedSeeds({last.seed}), observer, draws);
   return Capture(m, ui);
 }
 
@@ -329,6 +331,39 @@ TEST(RunStopTest, StopAfterTheLastYearIsNoStop) {
   ExpectSame(stopped, alone);
   const std::vector<std::string> told = {"trial 1 ended after 6: all years", "press ended"};
   EXPECT_EQ(stopper.log, told);
+}
+
+// 48,000 females growing by about 12 % a year (10 % deaths, 25 % births): large enough for the
+// years' deaths to be counted a year ahead, and for the trials to pass 1,000,000 in some 27
+// years.
+const TableTexts kGrowing = {
+    .natural = std::vector<std::string>(15, "10"),
+    .added = {},
+    .births = std::vector<std::string>(15, "25"),
+    .females = std::vector<std::string>(16, "3000"),
+};
+
+// Presses whose deaths are counted ahead leave the window, the model and the observer's log
+// exactly as the per-female loops do: through years that go on, trials that pass the cap or
+// run out of years, and stops that drop a trial or end the only one.
+TEST(RunStopTest, PressesCountedAheadEndAsThePerFemaleLoopsEnd) {
+  const YearDraws per_female{reference::MortalityAndAgeing, reference::Births};
+  const SeveralCase cases[] = {
+      {"all years of one trial", &kGrowing, 1, 6, 0, 0, 1},
+      {"two trials passing the cap", &kGrowing, 2, 40, 0, 0, 2},
+      {"a stop in the middle of the second of three", &kGrowing, 3, 8, 2, 5, 1},
+      {"a stop in the only trial", &kGrowing, 1, 10, 1, 4, 1},
+  };
+  for (const SeveralCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Press press{std::to_string(c.trials), std::to_string(c.years), 31337};
+    StoppingObserver ahead_observer(c.stop_trial, c.stop_year);
+    StoppingObserver per_female_observer(c.stop_trial, c.stop_year);
+    const Outcome ahead = RunPresses(*c.table, press, &ahead_observer);
+    ExpectSame(ahead, RunPresses(*c.table, press, &per_female_observer, nullptr, &per_female));
+    EXPECT_EQ(ahead_observer.log, per_female_observer.log);
+    EXPECT_EQ(ahead_observer.years_told, per_female_observer.years_told);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "model/count_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "draw_reference.h"
+#include "draw_test_seed.h"
+#include "model/draw_count_worker.h"
+
+namespace lumaq {
+namespace {
+
+// The per-class counts of states at or above each threshold, and the seed after, drawn one by
+// one.
+struct Expected {
+  std::vector<std::uint32_t> counts;
+  std::uint32_t seed;
+};
+
+Expected DrawOneByOne(std::uint32_t seed, const std::vector<ClassDraws>& classes) {
+  Expected e{{}, seed};
+  for (const ClassDraws& c : classes) {
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < c.Draws; ++i) {
+      reference::Draw(e.seed);
+      if (c.Counted && e.seed >= c.Threshold) ++count;
+    }
+    e.counts.push_back(count);
+  }
+  return e;
+}
+
+std::vector<ClassDraws> RandomClasses(std::mt19937& random, std::size_t size) {
+  std::vector<ClassDraws> classes(size);
+  for (ClassDraws& c : classes) {
+    const unsigned kind = random() % 6;
+    c.Draws = kind == 0 ? 0 : kind < 3 ? random() % 300 : random() % 40000;
+    c.Counted = random() % 5 != 0;
+    c.Threshold = c.Counted ? static_cast<std::uint32_t>(random()) : 0;
+  }
+  return classes;
+}
+
+DrawWorker* WorkerOrSay() {
+  DrawWorker* worker = DrawWorker::Shared();
+  if (worker == nullptr)
+    std::printf("counting ahead was NOT tested: this process has one processor\n");
+  return worker;
+}
+
+// Runs of up to 15 classes and one appended, counted ahead by every counter the processor has
+// and joined at once, while the worker counts, or after it has counted all it could.
+TEST(CountAheadTest, AJoinedRunGivesTheCountsAndTheSeedOfDrawingOneByOne) {
+  if (WorkerOrSay() == nullptr) GTEST_SKIP() << "no worker on one processor";
+  const unsigned test_seed = DrawTestSeed();
+  SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
+  std::mt19937 random(test_seed);
+  for (DrawCounter counter : {DrawCounter::Portable, DrawCounter::Avx2, DrawCounter::Avx512}) {
+    if (!CounterAvailable(counter)) {
+      std::printf("the %s counter was NOT run: this processor lacks it\n", CounterName(counter));
+      continue;
+    }
+    SCOPED_TRACE(CounterName(counter));
+    for (int run = 0; run < 60; ++run) {
+      SCOPED_TRACE(testing::Message() << "run " << run);
+      const std::vector<ClassDraws> first = RandomClasses(random, 1 + random() % 15);
+      const ClassDraws last = RandomClasses(random, 1)[0];
+      std::vector<ClassDraws> all = first;
+      all.push_back(last);
+      const std::uint32_t seed = random();
+      const Expected expected = DrawOneByOne(seed, all);
+
+      CountAhead ahead;
+      ASSERT_TRUE(ahead.Start(seed, first, counter));
+      if (run % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ahead.AppendAndSeal(last);
+      if (run % 3 == 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_TRUE(ahead.Counts(seed, all, counter));
+      std::vector<std::uint32_t> counts(all.size(), 12345u);  // overwritten
+      EXPECT_EQ(ahead.Join(counts), expected.seed);
+      EXPECT_EQ(counts, expected.counts);
+      EXPECT_FALSE(ahead.Going());
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST(CountAheadTest, CountsOnlyTheSealedRunItWasGiven) {
+  if (WorkerOrSay() == nullptr) GTEST_SKIP() << "no worker on one processor";
+  const std::vector<ClassDraws> first = {{3000, true, 1u << 31}, {500, false, 0}};
+  const ClassDraws last{700, true, 12345};
+  std::vector<ClassDraws> all = first;
+  all.push_back(last);
+  std::vector<ClassDraws> other_threshold = all;
+  other_threshold[2].Threshold += 1;
+  std::vector<ClassDraws> other_draws = all;
+  other_draws[0].Draws -= 1;
+
+  CountAhead ahead;
+  EXPECT_FALSE(ahead.Counts(9, first, DrawCounter::Portable)) << "nothing started";
+  ASSERT_TRUE(ahead.Start(9, first, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.Counts(9, first, DrawCounter::Portable)) << "not sealed";
+  ahead.AppendAndSeal(last);
+  EXPECT_TRUE(ahead.Counts(9, all, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.Counts(10, all, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.Counts(9, first, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.Counts(9, other_threshold, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.Counts(9, other_draws, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.Counts(9, all, DrawCounter::Avx2));
+  ahead.Cancel();
+  EXPECT_FALSE(ahead.Going());
+  EXPECT_FALSE(ahead.Counts(9, all, DrawCounter::Portable)) << "cancelled";
+}
+
+struct NoTask {
+  static void Run(void*) {}
+};
+
+// The worker serves one caller at a time: a run counted ahead holds it until joined, cancelled
+// or destroyed, sealed or not, however far the worker got.
+TEST(CountAheadTest, TheWorkerIsFreeAgainOnceTheRunEnds) {
+  DrawWorker* worker = WorkerOrSay();
+  if (worker == nullptr) GTEST_SKIP() << "no worker on one processor";
+  const std::vector<ClassDraws> classes = {{200000, true, 77}, {100, true, 5}};
+  auto worker_is_free = [&] {
+    if (!worker->TryStart(NoTask::Run, nullptr)) return false;
+    worker->Finish();
+    return true;
+  };
+  for (const char* end : {"cancelled unsealed", "cancelled sealed", "destroyed unsealed",
+                          "destroyed sealed", "joined"}) {
+    SCOPED_TRACE(end);
+    const std::string how = end;
+    {
+      CountAhead ahead;
+      ASSERT_TRUE(ahead.Start(1, classes, DrawCounter::Portable));
+      EXPECT_FALSE(worker_is_free());
+      CountAhead second;
+      EXPECT_FALSE(second.Start(2, classes, DrawCounter::Portable)) << "the worker is taken";
+      EXPECT_FALSE(second.Going());
+      if (how.find("unsealed") == std::string::npos) ahead.AppendAndSeal({10, true, 3});
+      if (how.starts_with("cancelled")) ahead.Cancel();
+      if (how == "joined") {
+        std::uint32_t counts[3];
+        ahead.Join(counts);
+      }
+    }
+    EXPECT_TRUE(worker_is_free());
+  }
+}
+
+}  // namespace
+}  // namespace lumaq
