@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <span>
 
 #include "model/draw_count.h"
 #include "model/generator_jump.h"
@@ -52,15 +54,28 @@ void Births(ModelState& m, const CountOptions& options) {
     m.Pop[0] = calves;
     return;
   }
+  // Only the calves' total is wanted, so neighbouring slots with the same chance are counted as
+  // one run of draws: a table's slots often share their chance, and each run counted costs a
+  // start of its own.
   constexpr int kMothers = kAgeClasses - 1;  // slots 15 down to 1
-  ClassDraws draws[kMothers];
-  for (int k = kAgeClasses - 1; k >= 1; --k)
-    draws[kAgeClasses - 1 - k] = BirthDraws(m.Pop[k], m.BirthChance[k]);
-  std::uint32_t at_or_above[kMothers];
-  m.GeneratorSeed = CountClasses(m.GeneratorSeed, draws, at_or_above, options);
+  ClassDraws runs[kMothers];
+  int size = 0;
   std::int64_t calves = 0;
-  for (int k = kAgeClasses - 1; k >= 1; --k)
-    calves += CalvesOf(m.Pop[k], m.BirthChance[k], at_or_above[kAgeClasses - 1 - k]);
+  for (int k = kAgeClasses - 1; k >= 1; --k) {
+    const ClassDraws slot = BirthDraws(m.Pop[k], m.BirthChance[k]);
+    if (slot.Draws == 0) continue;
+    if (m.BirthChance[k] >= kPerMilleDraw) calves += slot.Draws;
+    ClassDraws* last = size > 0 ? &runs[size - 1] : nullptr;
+    if (last && last->Counted == slot.Counted && last->Threshold == slot.Threshold &&
+        last->Draws <= std::numeric_limits<std::uint32_t>::max() - slot.Draws)
+      last->Draws += slot.Draws;
+    else
+      runs[size++] = slot;
+  }
+  std::uint32_t at_or_above[kMothers];
+  m.GeneratorSeed = CountClasses(m.GeneratorSeed, std::span(runs, size), at_or_above, options);
+  for (int r = 0; r < size; ++r)
+    if (runs[r].Counted) calves += runs[r].Draws - at_or_above[r];
   m.Pop[0] = static_cast<std::int32_t>(calves);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -207,6 +209,43 @@ TEST(PopulationDrawsTest, EachLoopLeavesTheSameStateAsItsReference) {
     reference::Births(slow);
     ExpectSameState(fast, slow);
     if (HasFailure()) return;
+  }
+}
+
+// Births count neighbouring slots of one chance as one run of draws; the calves and the seed
+// are those of counting each slot on its own (CountBirths, tested against the per-female
+// loop): across empty slots, next to certain outcomes, and for runs too long for one 32-bit
+// count of draws.
+TEST(PopulationDrawsTest, SlotsSharingAChanceGiveTheCalvesOfEachSlotCountedAlone) {
+  struct Slots {
+    const char* name;
+    std::array<std::int32_t, kAgeClasses> mothers;  // slots 0..15; slot 0 is not drawn
+    std::array<std::int32_t, kAgeClasses> chance;
+  };
+  const Slots cases[] = {
+      {"one chance everywhere",
+       {0, 900, 901, 902, 903, 904, 905, 906, 907, 908, 909, 910, 911, 912, 913, 914},
+       {0, 250, 250, 250, 250, 250, 250, 250, 250, 250, 250, 250, 250, 250, 250, 250}},
+      {"empty, negative and certain slots between",
+       {0, 5000, 0, 7000, -3, 6000, 6000, 6000, 6000, 9000, 100, 100, 0, 2000, 2000, 2000},
+       {0, 300, 300, 300, 300, 300, 1000, 300, 0, -5, 300, 301, 301, 1000, 1000, 2000}},
+      {"runs longer than 2^32 draws",
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kMax, kMax, kMax},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}},
+  };
+  for (const Slots& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelState m;
+    std::copy(c.mothers.begin(), c.mothers.end(), m.Pop.begin());
+    std::copy(c.chance.begin(), c.chance.end(), m.BirthChance.begin());
+    m.GeneratorSeed = 987654321u;
+    std::uint32_t seed = m.GeneratorSeed;
+    std::int64_t calves = 0;
+    for (int k = kAgeClasses - 1; k >= 1; --k)
+      calves += CountBirths(seed, m.Pop[k], m.BirthChance[k]);
+    Births(m);
+    EXPECT_EQ(m.Pop[0], calves);
+    EXPECT_EQ(m.GeneratorSeed, seed);
   }
 }
 
