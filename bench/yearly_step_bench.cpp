@@ -39,6 +39,31 @@ void BM_YearFast(benchmark::State& state) {
 }
 BENCHMARK(BM_YearFast)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
+// One trial from 4,000 females to 1,000,000 (about 50 years), next year's deaths counted
+// ahead from a given number of draws on: kAheadDraws is read from these.
+void BM_TrialCountedAheadFrom(benchmark::State& state) {
+  ModelState m;
+  MemorySurface ui;
+  bench::StartFromTable(m, ui, bench::EvenClasses(4000));
+  bench::LabelCounter(state);
+  DeathsAhead ahead(static_cast<std::uint64_t>(state.range(0)));
+  for (auto _ : state) {
+    RestoreStartPop(m, ui);
+    m.GeneratorSeed = 12345;
+    while (!YearlyStep(m, ui, ahead)) {
+    }
+  }
+}
+BENCHMARK(BM_TrialCountedAheadFrom)
+    ->ArgName("ahead_from")
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(24576)
+    ->Arg(std::int64_t{1} << 40)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
 // The same year on this thread alone and split from a given number of draws on: the size
 // from which splitting pays (kSplitDraws) is read from these.
 CountOptions split_options;

@@ -123,7 +123,7 @@ void DeathsAhead::CountNextYear(const ModelState& m) {
   }
   // Too little to be worth sharing, or a year likely to end the trial by passing the cap
   // (a guess only: a wrong one costs time, never a result).
-  if (deaths < kSplitDraws || expected_total > 0.97 * kPopulationCap) return;
+  if (deaths < from_ || expected_total > 0.97 * kPopulationCap) return;
   ahead_.Start(JumpSeed(m.GeneratorSeed, births), next, BestCounter());
 }
 

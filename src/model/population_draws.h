@@ -27,6 +27,11 @@ void Births(ModelState& m);
 // The same with the given counter, split and least draws per class to count.
 void Births(ModelState& m, const CountOptions& options);
 
+// From this many draws in next year's classes 1 to 15 on, they are counted ahead. A trial from
+// 4,000 females to the cap takes about 5 % less time with counts ahead, 2 % less from 4,096
+// draws on than from 24,576, and the same from 1,024 (BM_TrialCountedAheadFrom).
+inline constexpr std::uint64_t kAheadDraws = 4096;
+
 // The years of one press, their deaths counted a year ahead where that pays. Next year's
 // classes 1 to 15 are this year's survivors and their draws follow this year's births, so once
 // a year's deaths are drawn the worker thread can count most of next year's deaths while this
@@ -36,6 +41,9 @@ void Births(ModelState& m, const CountOptions& options);
 // every result, are those of drawing one by one.
 class DeathsAhead {
  public:
+  // Next year's deaths are counted ahead from `from` draws on (BM_TrialCountedAheadFrom).
+  explicit DeathsAhead(std::uint64_t from = kAheadDraws) : from_(from) {}
+
   // Whether the trial may go on after the year about to be drawn: at its last year nothing is
   // counted ahead.
   void SetMoreYears(bool more) { more_years_ = more; }
@@ -51,6 +59,7 @@ class DeathsAhead {
   void CountNextYear(const ModelState& m);
 
   CountAhead ahead_;
+  std::uint64_t from_;
   bool more_years_ = true;
   std::int64_t years_counted_ahead_ = 0;
 };
