@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <thread>
 
 #include "model/draw_count_worker.h"
 #include "model/draw_pieces.h"
@@ -12,37 +13,51 @@ namespace lumaq {
 
 namespace {
 
-// The top bit of the known draws marks a sealed run.
+// The top bit of the known draws marks a sealed late run.
 constexpr std::uint64_t kSealed = std::uint64_t{1} << 63;
 
 }  // namespace
 
+// Positions 0 to EarlyDraws − 1 are the early run's, the later ones the late run's; each run
+// has its own first position not taken yet.
 struct CountAhead::Run {
   std::uint32_t Seed = 0;
   DrawCounter Counter = DrawCounter::Portable;
   PositionsLoop Count = nullptr;
   std::array<ClassDraws, kMaxClasses> Classes{};
+  std::size_t EarlySize = 0;
+  std::uint64_t EarlyDraws = 0;
+  std::array<std::uint32_t, kMaxClasses> CallerAtOrAbove{};
   // Written by the caller, read by both threads: the classes' number, then the draws they hold
   // (with kSealed once no class can follow), each published after the classes it covers.
   alignas(64) std::atomic<std::size_t> Size{0};
   std::atomic<std::uint64_t> Known{0};
-  // The first position no thread has taken yet, and the worker's counts: each in a cache line
-  // of its own, so that neither thread's writes slow the other's reads.
-  alignas(64) std::atomic<std::uint64_t> Taken{0};
+  // Each in a cache line of its own, so that neither thread's writes slow the other's reads.
+  alignas(64) std::atomic<std::uint64_t> EarlyTaken{0};
+  alignas(64) std::atomic<std::uint64_t> EarlyDone{0};  // the early draws counted so far
+  alignas(64) std::atomic<std::uint64_t> LateTaken{0};
   alignas(64) std::array<std::uint32_t, kMaxClasses> WorkerAtOrAbove{};
 
   std::span<const ClassDraws> Published() const {
     return {Classes.data(), Size.load(std::memory_order_acquire)};
   }
 
-  // The worker's task: pieces as long as there are any, and while the run is not sealed, a
-  // wait for more.
+  std::uint64_t CountEarlyPieces(std::uint32_t* at_or_above) {
+    const std::uint64_t counted =
+        CountPieces(EarlyTaken, EarlyDraws, Count, Seed, Published(), at_or_above);
+    if (counted != 0) EarlyDone.fetch_add(counted, std::memory_order_acq_rel);
+    return counted;
+  }
+
+  // The worker's task: the late run's pieces, then the early run's, as long as there are any;
+  // then, while the late run is not sealed, a wait for more.
   static void CountOnWorker(void* run) {
     auto& r = *static_cast<Run*>(run);
     for (;;) {
       const std::uint64_t known = r.Known.load(std::memory_order_acquire);
-      if (CountPieces(r.Taken, known & ~kSealed, r.Count, r.Seed, r.Published(),
-                      r.WorkerAtOrAbove.data()))
+      if (CountPieces(r.LateTaken, known & ~kSealed, r.Count, r.Seed, r.Published(),
+                      r.WorkerAtOrAbove.data()) != 0 ||
+          r.CountEarlyPieces(r.WorkerAtOrAbove.data()) != 0)
         continue;
       if (known & kSealed) return;
       const auto changed = [&] { return r.Known.load(std::memory_order_acquire) != known; };
@@ -55,28 +70,53 @@ CountAhead::CountAhead() : run_(std::make_unique<Run>()) {}
 
 CountAhead::~CountAhead() { Cancel(); }
 
-bool CountAhead::Start(std::uint32_t seed, std::span<const ClassDraws> classes,
-                       DrawCounter counter) {
-  if (going_ || classes.size() >= kMaxClasses) return false;
+bool CountAhead::Start(std::uint32_t seed, std::span<const ClassDraws> early,
+                       std::span<const ClassDraws> late, DrawCounter counter) {
+  if (going_ || early.size() + late.size() >= kMaxClasses) return false;
   DrawWorker* worker = DrawWorker::Shared();
   if (worker == nullptr) return false;
   Run& r = *run_;
   r.Seed = seed;
   r.Counter = counter;
   r.Count = PositionsLoopOf(counter);
-  std::copy(classes.begin(), classes.end(), r.Classes.begin());
-  std::uint64_t draws = 0;
-  for (const ClassDraws& c : classes) draws += c.Draws;
-  r.Size.store(classes.size(), std::memory_order_relaxed);
-  r.Known.store(draws, std::memory_order_relaxed);
-  r.Taken.store(0, std::memory_order_relaxed);
+  std::copy(late.begin(), late.end(), std::copy(early.begin(), early.end(), r.Classes.begin()));
+  r.EarlySize = early.size();
+  r.EarlyDraws = 0;
+  for (const ClassDraws& c : early) r.EarlyDraws += c.Draws;
+  std::uint64_t draws = r.EarlyDraws;
+  for (const ClassDraws& c : late) draws += c.Draws;
+  r.CallerAtOrAbove.fill(0);
   r.WorkerAtOrAbove.fill(0);
-  // The worker's start publishes the run.
+  r.Size.store(early.size() + late.size(), std::memory_order_relaxed);
+  r.Known.store(draws, std::memory_order_relaxed);
+  r.EarlyTaken.store(0, std::memory_order_relaxed);
+  r.EarlyDone.store(0, std::memory_order_relaxed);
+  r.LateTaken.store(r.EarlyDraws, std::memory_order_relaxed);
+  early_counted_ = false;
+  // The worker's start publishes the runs.
   going_ = worker->TryStart(Run::CountOnWorker, &r);
   return going_;
 }
 
 bool CountAhead::Going() const { return going_; }
+
+bool CountAhead::EarlyIs(std::uint32_t seed, std::span<const ClassDraws> classes) const {
+  const Run& r = *run_;
+  return going_ && !early_counted_ && r.Seed == seed && r.EarlySize == classes.size() &&
+         std::equal(classes.begin(), classes.end(), r.Classes.begin());
+}
+
+std::uint32_t CountAhead::CountEarly(std::span<std::uint32_t> at_or_above) {
+  Run& r = *run_;
+  r.CountEarlyPieces(r.CallerAtOrAbove.data());
+  // The worker may still be on a piece of its own.
+  const auto done = [&] { return r.EarlyDone.load(std::memory_order_acquire) == r.EarlyDraws; };
+  while (!SpinUntil(done)) std::this_thread::yield();
+  for (std::size_t i = 0; i < r.EarlySize; ++i)
+    at_or_above[i] = r.CallerAtOrAbove[i] + r.WorkerAtOrAbove[i];
+  early_counted_ = true;
+  return JumpSeed(r.Seed, r.EarlyDraws);
+}
 
 void CountAhead::AppendAndSeal(const ClassDraws& last) {
   Run& r = *run_;
@@ -88,22 +128,24 @@ void CountAhead::AppendAndSeal(const ClassDraws& last) {
   r.Known.notify_all();
 }
 
-bool CountAhead::Counts(std::uint32_t seed, std::span<const ClassDraws> classes,
+bool CountAhead::LateIs(std::uint32_t seed, std::span<const ClassDraws> classes,
                         DrawCounter counter) const {
   const Run& r = *run_;
-  return going_ && (r.Known.load(std::memory_order_relaxed) & kSealed) && r.Seed == seed &&
-         r.Counter == counter && r.Size.load(std::memory_order_relaxed) == classes.size() &&
-         std::equal(classes.begin(), classes.end(), r.Classes.begin());
+  return going_ && early_counted_ && (r.Known.load(std::memory_order_relaxed) & kSealed) &&
+         JumpSeed(r.Seed, r.EarlyDraws) == seed && r.Counter == counter &&
+         r.Size.load(std::memory_order_relaxed) == r.EarlySize + classes.size() &&
+         std::equal(classes.begin(), classes.end(), r.Classes.begin() + r.EarlySize);
 }
 
 std::uint32_t CountAhead::Join(std::span<std::uint32_t> at_or_above) {
   Run& r = *run_;
   const std::size_t size = r.Size.load(std::memory_order_relaxed);
   const std::uint64_t draws = r.Known.load(std::memory_order_relaxed) & ~kSealed;
-  std::fill_n(at_or_above.begin(), size, 0u);
-  CountPieces(r.Taken, draws, r.Count, r.Seed, r.Published(), at_or_above.data());
-  if (DrawWorker::Shared()->Finish())
-    for (std::size_t i = 0; i < size; ++i) at_or_above[i] += r.WorkerAtOrAbove[i];
+  CountPieces(r.LateTaken, draws, r.Count, r.Seed, r.Published(), r.CallerAtOrAbove.data());
+  // A task taken back unrun left the worker's counts at 0.
+  DrawWorker::Shared()->Finish();
+  for (std::size_t i = r.EarlySize; i < size; ++i)
+    at_or_above[i - r.EarlySize] = r.CallerAtOrAbove[i] + r.WorkerAtOrAbove[i];
   going_ = false;
   return JumpSeed(r.Seed, draws);
 }
@@ -114,7 +156,8 @@ void CountAhead::Cancel() {
   // Sealed, and every position taken, so that the worker stops after the piece it is on.
   r.Known.store(r.Known.load(std::memory_order_relaxed) | kSealed, std::memory_order_release);
   r.Known.notify_all();
-  r.Taken.store(~kSealed, std::memory_order_relaxed);
+  r.EarlyTaken.store(~kSealed, std::memory_order_relaxed);
+  r.LateTaken.store(~kSealed, std::memory_order_relaxed);
   DrawWorker::Shared()->Finish();
   going_ = false;
 }

@@ -16,23 +16,23 @@ namespace lumaq {
 
 inline constexpr std::uint64_t kLeastPiece = 8192;
 
-// Counts pieces of positions from `taken` up to `known` until none is left; returns whether it
-// took any.
-inline bool CountPieces(std::atomic<std::uint64_t>& taken, std::uint64_t known, PositionsLoop count,
-                        std::uint32_t seed, std::span<const ClassDraws> classes,
-                        std::uint32_t* at_or_above) {
-  bool took = false;
+// Counts pieces of positions from `taken` up to `known` until none is left; returns the draws
+// it counted.
+inline std::uint64_t CountPieces(std::atomic<std::uint64_t>& taken, std::uint64_t known,
+                                 PositionsLoop count, std::uint32_t seed,
+                                 std::span<const ClassDraws> classes, std::uint32_t* at_or_above) {
+  std::uint64_t counted = 0;
   std::uint64_t begin = taken.load(std::memory_order_relaxed);
   while (begin < known) {
     const std::uint64_t left = known - begin;
     const std::uint64_t end = begin + std::min(left, std::max(left / 2, kLeastPiece));
     if (taken.compare_exchange_weak(begin, end, std::memory_order_relaxed)) {
       count(seed, classes, begin, end, at_or_above);
+      counted += end - begin;
       begin = end;
-      took = true;
     }
   }
-  return took;
+  return counted;
 }
 
 }  // namespace lumaq

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "model/draw_count.h"
-#include "model/generator_jump.h"
 #include "model/random_generator.h"
 
 namespace lumaq {
@@ -23,6 +22,27 @@ bool FewFemales(const ModelState& m, int first, const CountOptions& options) {
 }
 
 }  // namespace
+
+BirthRuns::BirthRuns(const ModelState& m) {
+  for (int k = kAgeClasses - 1; k >= 1; --k) {
+    const ClassDraws slot = BirthDraws(m.Pop[k], m.BirthChance[k]);
+    if (slot.Draws == 0) continue;
+    if (m.BirthChance[k] >= kPerMilleDraw) certain_calves_ += slot.Draws;
+    ClassDraws* last = size_ > 0 ? &runs_[size_ - 1] : nullptr;
+    if (last && last->Counted == slot.Counted && last->Threshold == slot.Threshold &&
+        last->Draws <= std::numeric_limits<std::uint32_t>::max() - slot.Draws)
+      last->Draws += slot.Draws;
+    else
+      runs_[size_++] = slot;
+  }
+}
+
+std::int32_t BirthRuns::Calves(const std::uint32_t* at_or_above) const {
+  std::int64_t calves = certain_calves_;
+  for (std::size_t r = 0; r < size_; ++r)
+    if (runs_[r].Counted) calves += runs_[r].Draws - at_or_above[r];
+  return static_cast<std::int32_t>(calves);
+}
 
 void MortalityAndAgeing(ModelState& m, const CountOptions& options) {
   if (FewFemales(m, 0, options)) {
@@ -54,29 +74,10 @@ void Births(ModelState& m, const CountOptions& options) {
     m.Pop[0] = calves;
     return;
   }
-  // Only the calves' total is wanted, so neighbouring slots with the same chance are counted as
-  // one run of draws: a table's slots often share their chance, and each run counted costs a
-  // start of its own.
-  constexpr int kMothers = kAgeClasses - 1;  // slots 15 down to 1
-  ClassDraws runs[kMothers];
-  int size = 0;
-  std::int64_t calves = 0;
-  for (int k = kAgeClasses - 1; k >= 1; --k) {
-    const ClassDraws slot = BirthDraws(m.Pop[k], m.BirthChance[k]);
-    if (slot.Draws == 0) continue;
-    if (m.BirthChance[k] >= kPerMilleDraw) calves += slot.Draws;
-    ClassDraws* last = size > 0 ? &runs[size - 1] : nullptr;
-    if (last && last->Counted == slot.Counted && last->Threshold == slot.Threshold &&
-        last->Draws <= std::numeric_limits<std::uint32_t>::max() - slot.Draws)
-      last->Draws += slot.Draws;
-    else
-      runs[size++] = slot;
-  }
-  std::uint32_t at_or_above[kMothers];
-  m.GeneratorSeed = CountClasses(m.GeneratorSeed, std::span(runs, size), at_or_above, options);
-  for (int r = 0; r < size; ++r)
-    if (runs[r].Counted) calves += runs[r].Draws - at_or_above[r];
-  m.Pop[0] = static_cast<std::int32_t>(calves);
+  const BirthRuns births(m);
+  std::uint32_t at_or_above[BirthRuns::kMaxRuns];
+  m.GeneratorSeed = CountClasses(m.GeneratorSeed, births.Runs(), at_or_above, options);
+  m.Pop[0] = births.Calves(at_or_above);
 }
 
 void MortalityAndAgeing(ModelState& m) { MortalityAndAgeing(m, CountOptions{}); }
@@ -86,7 +87,7 @@ void DeathsAhead::MortalityAndAgeing(ModelState& m) {
     ClassDraws draws[kAgeClasses];
     for (int a = kAgeClasses - 1; a >= 0; --a)
       draws[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
-    if (ahead_.Counts(m.GeneratorSeed, draws, BestCounter())) {
+    if (ahead_.LateIs(m.GeneratorSeed, draws, BestCounter())) {
       std::uint32_t at_or_above[kAgeClasses];
       m.GeneratorSeed = ahead_.Join(at_or_above);
       ++years_counted_ahead_;
@@ -102,29 +103,37 @@ void DeathsAhead::MortalityAndAgeing(ModelState& m) {
 }
 
 void DeathsAhead::Births(ModelState& m) {
+  if (ahead_.Going()) {
+    const BirthRuns births(m);
+    if (ahead_.EarlyIs(m.GeneratorSeed, births.Runs())) {
+      std::uint32_t at_or_above[BirthRuns::kMaxRuns];
+      m.GeneratorSeed = ahead_.CountEarly(at_or_above);
+      m.Pop[0] = births.Calves(at_or_above);
+      ahead_.AppendAndSeal(SurvivorDraws(m.Pop[0], m.DeathRisk[0]));
+      return;
+    }
+    ahead_.Cancel();
+  }
   lumaq::Births(m);
-  if (ahead_.Going()) ahead_.AppendAndSeal(SurvivorDraws(m.Pop[0], m.DeathRisk[0]));
 }
 
 void DeathsAhead::CountNextYear(const ModelState& m) {
   if (!more_years_) return;
-  // Next year's classes 15 down to 1 as they stand after the deaths; their draws start after
-  // the births', one per female in slots 1 to 15.
+  // Next year's classes 15 down to 1 as they stand after the deaths; their draws follow this
+  // year's births.
   ClassDraws next[kAgeClasses - 1];
-  std::uint64_t deaths = 0, births = 0;
+  std::uint64_t deaths = 0;
   double expected_total = 0;
   for (int a = kAgeClasses - 1; a >= 1; --a) {
     next[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
     deaths += next[kAgeClasses - 1 - a].Draws;
-    if (m.Pop[a] > 0) {
-      births += static_cast<std::uint64_t>(m.Pop[a]);
+    if (m.Pop[a] > 0)
       expected_total += m.Pop[a] * (1 + std::clamp(m.BirthChance[a], 0, kPerMilleDraw) / 1000.0);
-    }
   }
   // Too little to be worth sharing, or a year likely to end the trial by passing the cap
   // (a guess only: a wrong one costs time, never a result).
   if (deaths < from_ || expected_total > 0.97 * kPopulationCap) return;
-  ahead_.Start(JumpSeed(m.GeneratorSeed, births), next, BestCounter());
+  ahead_.Start(m.GeneratorSeed, BirthRuns(m).Runs(), next, BestCounter());
 }
 
 void Births(ModelState& m) { Births(m, CountOptions{}); }

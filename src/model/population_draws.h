@@ -4,7 +4,10 @@
 // drawn one by one. They work in place on Pop and allocate nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "model/count_ahead.h"
 #include "model/draw_count.h"
@@ -27,6 +30,24 @@ void Births(ModelState& m);
 // The same with the given counter, split and least draws per class to count.
 void Births(ModelState& m, const CountOptions& options);
 
+// A year's births as runs of draws: neighbouring slots with the same chance count as one run,
+// since only the calves' total is wanted and each run counted costs a start of its own.
+class BirthRuns {
+ public:
+  static constexpr std::size_t kMaxRuns = kAgeClasses - 1;  // slots 15 down to 1
+
+  explicit BirthRuns(const ModelState& m);
+  // The runs, drawn one after the other from slot 15 down.
+  std::span<const ClassDraws> Runs() const { return {runs_.data(), size_}; }
+  // The calves, given each run's count of draws at or above its threshold.
+  std::int32_t Calves(const std::uint32_t* at_or_above) const;
+
+ private:
+  std::array<ClassDraws, kMaxRuns> runs_{};
+  std::size_t size_ = 0;
+  std::int64_t certain_calves_ = 0;  // of slots whose every mother calves
+};
+
 // From this many draws in next year's classes 1 to 15 on, they are counted ahead. A trial from
 // 4,000 females to the cap takes about 5 % less time with counts ahead, 2 % less from 4,096
 // draws on than from 24,576, and the same from 1,024 (BM_TrialCountedAheadFrom).
@@ -35,10 +56,10 @@ inline constexpr std::uint64_t kAheadDraws = 4096;
 // The years of one press, their deaths counted a year ahead where that pays. Next year's
 // classes 1 to 15 are this year's survivors and their draws follow this year's births, so once
 // a year's deaths are drawn the worker thread can count most of next year's deaths while this
-// thread draws the births and shows the year; the calves, next year's class 0, join at the end
-// of the births. A year uses the count ahead only when it starts from exactly the seed and the
-// classes counted; otherwise (a trial ended, a stop) the count is dropped. The counts, and so
-// every result, are those of drawing one by one.
+// thread counts the births (helped by the worker at the end) and shows the year; the calves,
+// next year's class 0, join at the end of the births. A year uses the count ahead only when it
+// starts from exactly the seed and the classes counted; otherwise (a trial ended, a stop) the count
+// is dropped. The counts, and so every result, are those of drawing one by one.
 class DeathsAhead {
  public:
   // Next year's deaths are counted ahead from `from` draws on (BM_TrialCountedAheadFrom).

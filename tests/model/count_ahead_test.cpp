@@ -55,9 +55,11 @@ DrawWorker* WorkerOrSay() {
   return worker;
 }
 
-// Runs of up to 15 classes and one appended, counted ahead by every counter the processor has
-// and joined at once, while the worker counts, or after it has counted all it could.
-TEST(CountAheadTest, AJoinedRunGivesTheCountsAndTheSeedOfDrawingOneByOne) {
+// An early run of up to 15 classes and a late one of up to 15 and one appended, counted by
+// every counter the processor has: the early run counted at once or after the worker has
+// counted all it could of the late run, which is then joined at once, while the worker counts,
+// or after it has counted all it could.
+TEST(CountAheadTest, CountedRunsGiveTheCountsAndTheSeedsOfDrawingOneByOne) {
   if (WorkerOrSay() == nullptr) GTEST_SKIP() << "no worker on one processor";
   const unsigned test_seed = DrawTestSeed();
   SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
@@ -68,55 +70,76 @@ TEST(CountAheadTest, AJoinedRunGivesTheCountsAndTheSeedOfDrawingOneByOne) {
       continue;
     }
     SCOPED_TRACE(CounterName(counter));
-    for (int run = 0; run < 60; ++run) {
+    for (int run = 0; run < 90; ++run) {
       SCOPED_TRACE(testing::Message() << "run " << run);
-      const std::vector<ClassDraws> first = RandomClasses(random, 1 + random() % 15);
+      const std::vector<ClassDraws> early = RandomClasses(random, random() % 16);
+      const std::vector<ClassDraws> late = RandomClasses(random, 1 + random() % 15);
       const ClassDraws last = RandomClasses(random, 1)[0];
-      std::vector<ClassDraws> all = first;
-      all.push_back(last);
+      std::vector<ClassDraws> all_late = late;
+      all_late.push_back(last);
       const std::uint32_t seed = random();
-      const Expected expected = DrawOneByOne(seed, all);
+      const Expected expected_early = DrawOneByOne(seed, early);
+      const Expected expected_late = DrawOneByOne(expected_early.seed, all_late);
+      const auto wait = [&](int when) {
+        if (run % 3 == when) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      };
 
       CountAhead ahead;
-      ASSERT_TRUE(ahead.Start(seed, first, counter));
-      if (run % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_TRUE(ahead.Start(seed, early, late, counter));
+      wait(0);
+      ASSERT_TRUE(ahead.EarlyIs(seed, early));
+      std::vector<std::uint32_t> early_counts(early.size(), 12345u);  // overwritten
+      EXPECT_EQ(ahead.CountEarly(early_counts), expected_early.seed);
+      EXPECT_EQ(early_counts, expected_early.counts);
+      wait(1);
       ahead.AppendAndSeal(last);
-      if (run % 3 == 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      ASSERT_TRUE(ahead.Counts(seed, all, counter));
-      std::vector<std::uint32_t> counts(all.size(), 12345u);  // overwritten
-      EXPECT_EQ(ahead.Join(counts), expected.seed);
-      EXPECT_EQ(counts, expected.counts);
+      wait(2);
+      ASSERT_TRUE(ahead.LateIs(expected_early.seed, all_late, counter));
+      std::vector<std::uint32_t> late_counts(all_late.size(), 12345u);
+      EXPECT_EQ(ahead.Join(late_counts), expected_late.seed);
+      EXPECT_EQ(late_counts, expected_late.counts);
       EXPECT_FALSE(ahead.Going());
       if (HasFailure()) return;
     }
   }
 }
 
-TEST(CountAheadTest, CountsOnlyTheSealedRunItWasGiven) {
+TEST(CountAheadTest, CountsOnlyTheRunsItWasGiven) {
   if (WorkerOrSay() == nullptr) GTEST_SKIP() << "no worker on one processor";
-  const std::vector<ClassDraws> first = {{3000, true, 1u << 31}, {500, false, 0}};
+  const std::vector<ClassDraws> early = {{40, true, 7}, {900, false, 0}};
+  const std::vector<ClassDraws> late = {{3000, true, 1u << 31}, {500, false, 0}};
   const ClassDraws last{700, true, 12345};
-  std::vector<ClassDraws> all = first;
+  std::vector<ClassDraws> all = late;
   all.push_back(last);
   std::vector<ClassDraws> other_threshold = all;
   other_threshold[2].Threshold += 1;
   std::vector<ClassDraws> other_draws = all;
   other_draws[0].Draws -= 1;
+  std::vector<ClassDraws> other_early = early;
+  other_early[1].Draws += 1;
+  const std::uint32_t late_seed = DrawOneByOne(9, early).seed;
 
   CountAhead ahead;
-  EXPECT_FALSE(ahead.Counts(9, first, DrawCounter::Portable)) << "nothing started";
-  ASSERT_TRUE(ahead.Start(9, first, DrawCounter::Portable));
-  EXPECT_FALSE(ahead.Counts(9, first, DrawCounter::Portable)) << "not sealed";
+  EXPECT_FALSE(ahead.EarlyIs(9, early)) << "nothing started";
+  ASSERT_TRUE(ahead.Start(9, early, late, DrawCounter::Portable));
+  EXPECT_TRUE(ahead.EarlyIs(9, early));
+  EXPECT_FALSE(ahead.EarlyIs(10, early));
+  EXPECT_FALSE(ahead.EarlyIs(9, other_early));
+  EXPECT_FALSE(ahead.LateIs(late_seed, late, DrawCounter::Portable)) << "early not counted";
+  std::uint32_t early_counts[2];
+  ahead.CountEarly(early_counts);
+  EXPECT_FALSE(ahead.EarlyIs(9, early)) << "counted already";
+  EXPECT_FALSE(ahead.LateIs(late_seed, late, DrawCounter::Portable)) << "not sealed";
   ahead.AppendAndSeal(last);
-  EXPECT_TRUE(ahead.Counts(9, all, DrawCounter::Portable));
-  EXPECT_FALSE(ahead.Counts(10, all, DrawCounter::Portable));
-  EXPECT_FALSE(ahead.Counts(9, first, DrawCounter::Portable));
-  EXPECT_FALSE(ahead.Counts(9, other_threshold, DrawCounter::Portable));
-  EXPECT_FALSE(ahead.Counts(9, other_draws, DrawCounter::Portable));
-  EXPECT_FALSE(ahead.Counts(9, all, DrawCounter::Avx2));
+  EXPECT_TRUE(ahead.LateIs(late_seed, all, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.LateIs(late_seed + 1, all, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.LateIs(late_seed, late, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.LateIs(late_seed, other_threshold, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.LateIs(late_seed, other_draws, DrawCounter::Portable));
+  EXPECT_FALSE(ahead.LateIs(late_seed, all, DrawCounter::Avx2));
   ahead.Cancel();
   EXPECT_FALSE(ahead.Going());
-  EXPECT_FALSE(ahead.Counts(9, all, DrawCounter::Portable)) << "cancelled";
+  EXPECT_FALSE(ahead.LateIs(late_seed, all, DrawCounter::Portable)) << "cancelled";
 }
 
 struct NoTask {
@@ -128,6 +151,7 @@ struct NoTask {
 TEST(CountAheadTest, TheWorkerIsFreeAgainOnceTheRunEnds) {
   DrawWorker* worker = WorkerOrSay();
   if (worker == nullptr) GTEST_SKIP() << "no worker on one processor";
+  const std::vector<ClassDraws> early = {{100000, true, 99}};
   const std::vector<ClassDraws> classes = {{200000, true, 77}, {100, true, 5}};
   auto worker_is_free = [&] {
     if (!worker->TryStart(NoTask::Run, nullptr)) return false;
@@ -135,17 +159,22 @@ TEST(CountAheadTest, TheWorkerIsFreeAgainOnceTheRunEnds) {
     return true;
   };
   for (const char* end : {"cancelled unsealed", "cancelled sealed", "destroyed unsealed",
-                          "destroyed sealed", "joined"}) {
+                          "destroyed sealed", "destroyed before the early run", "joined"}) {
     SCOPED_TRACE(end);
     const std::string how = end;
     {
       CountAhead ahead;
-      ASSERT_TRUE(ahead.Start(1, classes, DrawCounter::Portable));
+      ASSERT_TRUE(ahead.Start(1, early, classes, DrawCounter::Portable));
       EXPECT_FALSE(worker_is_free());
       CountAhead second;
-      EXPECT_FALSE(second.Start(2, classes, DrawCounter::Portable)) << "the worker is taken";
+      EXPECT_FALSE(second.Start(2, early, classes, DrawCounter::Portable)) << "the worker is taken";
       EXPECT_FALSE(second.Going());
-      if (how.find("unsealed") == std::string::npos) ahead.AppendAndSeal({10, true, 3});
+      if (how != "destroyed before the early run") {
+        std::uint32_t early_counts[1];
+        ahead.CountEarly(early_counts);
+      }
+      if (how == "cancelled sealed" || how == "destroyed sealed" || how == "joined")
+        ahead.AppendAndSeal({10, true, 3});
       if (how.starts_with("cancelled")) ahead.Cancel();
       if (how == "joined") {
         std::uint32_t counts[3];

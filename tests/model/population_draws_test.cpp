@@ -313,27 +313,34 @@ TEST(DeathsAheadTest, YearsCountedAheadGiveTheSameYearsAsThePerFemaleLoops) {
   EXPECT_GT(joined, 50) << "of 100 years";
 }
 
-// A count ahead serves only the year it was made for: a year that starts from other classes
-// or another seed (a new trial, a stop) draws its own, and the last year of a trial counts
-// nothing ahead.
-TEST(DeathsAheadTest, AYearThatStartsOtherwiseDrawsItsOwnDeaths) {
+// A count ahead serves only the draws it was made for: births or a year that start from other
+// classes or another seed (a new trial, a stop) draw their own, and the last year of a trial
+// counts nothing ahead.
+TEST(DeathsAheadTest, DrawsThatStartOtherwiseAreDrawnAfresh) {
   if (DrawWorker::Shared() == nullptr) {
     std::printf("counting ahead was NOT tested: this process has one processor\n");
     GTEST_SKIP() << "no worker on one processor";
   }
   std::mt19937 random(2024);
-  for (const char* change : {"class", "seed", "rate", "none"}) {
+  for (const char* change : {"mothers", "births seed", "chance", "class", "seed", "rate", "none"}) {
     SCOPED_TRACE(change);
+    const std::string what = change;
     ModelState fast = LargeState(random);
     DeathsAhead ahead;
     ahead.MortalityAndAgeing(fast);
     ASSERT_TRUE(WorkerTaken());
+    if (what == "mothers") fast.Pop[7] += 1;
+    if (what == "births seed") fast.GeneratorSeed ^= 1u;
+    if (what == "chance") fast.BirthChance[15] += 1;
+    ModelState slow = fast;
     ahead.Births(fast);
-    const std::string what = change;
+    reference::Births(slow);
+    EXPECT_EQ(fast.Pop, slow.Pop);
+    EXPECT_EQ(fast.GeneratorSeed, slow.GeneratorSeed);
     if (what == "class") fast.Pop[7] += 1;
     if (what == "seed") fast.GeneratorSeed ^= 1u;
     if (what == "rate") fast.DeathRisk[0] += 1;
-    ModelState slow = fast;
+    slow = fast;
     ahead.SetMoreYears(false);
     ahead.MortalityAndAgeing(fast);
     EXPECT_FALSE(WorkerTaken()) << "nothing counted ahead of a last year";
