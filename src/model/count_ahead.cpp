@@ -21,21 +21,23 @@ constexpr std::uint64_t kSealed = std::uint64_t{1} << 63;
 // Positions 0 to EarlyDraws − 1 are the early run's, the later ones the late run's; each run
 // has its own first position not taken yet.
 struct CountAhead::Run {
-  std::uint32_t Seed = 0;
+  // What the worker reads first, and the positions taken: one cache line, so that a start
+  // hands it over in one transfer.
+  alignas(64) std::uint32_t Seed = 0;
   DrawCounter Counter = DrawCounter::Portable;
   PositionsLoop Count = nullptr;
-  std::array<ClassDraws, kMaxClasses> Classes{};
-  std::size_t EarlySize = 0;
   std::uint64_t EarlyDraws = 0;
-  std::array<std::uint32_t, kMaxClasses> CallerAtOrAbove{};
+  std::uint32_t EarlySize = 0;
   // Written by the caller, read by both threads: the classes' number, then the draws they hold
   // (with kSealed once no class can follow), each published after the classes it covers.
-  alignas(64) std::atomic<std::size_t> Size{0};
+  std::atomic<std::uint32_t> Size{0};
   std::atomic<std::uint64_t> Known{0};
-  // Each in a cache line of its own, so that neither thread's writes slow the other's reads.
-  alignas(64) std::atomic<std::uint64_t> EarlyTaken{0};
-  alignas(64) std::atomic<std::uint64_t> EarlyDone{0};  // the early draws counted so far
-  alignas(64) std::atomic<std::uint64_t> LateTaken{0};
+  std::atomic<std::uint64_t> EarlyTaken{0};
+  std::atomic<std::uint64_t> LateTaken{0};
+  std::atomic<std::uint64_t> EarlyDone{0};  // the early draws counted so far
+  std::array<ClassDraws, kMaxClasses> Classes{};
+  // Each thread's counts, in lines of their own; the worker clears its own when it starts.
+  alignas(64) std::array<std::uint32_t, kMaxClasses> CallerAtOrAbove{};
   alignas(64) std::array<std::uint32_t, kMaxClasses> WorkerAtOrAbove{};
 
   std::span<const ClassDraws> Published() const {
@@ -53,6 +55,7 @@ struct CountAhead::Run {
   // then, while the late run is not sealed, a wait for more.
   static void CountOnWorker(void* run) {
     auto& r = *static_cast<Run*>(run);
+    r.WorkerAtOrAbove.fill(0);
     for (;;) {
       const std::uint64_t known = r.Known.load(std::memory_order_acquire);
       if (CountPieces(r.LateTaken, known & ~kSealed, r.Count, r.Seed, r.Published(),
@@ -80,14 +83,13 @@ bool CountAhead::Start(std::uint32_t seed, std::span<const ClassDraws> early,
   r.Counter = counter;
   r.Count = PositionsLoopOf(counter);
   std::copy(late.begin(), late.end(), std::copy(early.begin(), early.end(), r.Classes.begin()));
-  r.EarlySize = early.size();
+  r.EarlySize = static_cast<std::uint32_t>(early.size());
   r.EarlyDraws = 0;
   for (const ClassDraws& c : early) r.EarlyDraws += c.Draws;
   std::uint64_t draws = r.EarlyDraws;
   for (const ClassDraws& c : late) draws += c.Draws;
   r.CallerAtOrAbove.fill(0);
-  r.WorkerAtOrAbove.fill(0);
-  r.Size.store(early.size() + late.size(), std::memory_order_relaxed);
+  r.Size.store(static_cast<std::uint32_t>(early.size() + late.size()), std::memory_order_relaxed);
   r.Known.store(draws, std::memory_order_relaxed);
   r.EarlyTaken.store(0, std::memory_order_relaxed);
   r.EarlyDone.store(0, std::memory_order_relaxed);
@@ -108,12 +110,14 @@ bool CountAhead::EarlyIs(std::uint32_t seed, std::span<const ClassDraws> classes
 
 std::uint32_t CountAhead::CountEarly(std::span<std::uint32_t> at_or_above) {
   Run& r = *run_;
-  r.CountEarlyPieces(r.CallerAtOrAbove.data());
+  const std::uint64_t counted_here = r.CountEarlyPieces(r.CallerAtOrAbove.data());
   // The worker may still be on a piece of its own.
   const auto done = [&] { return r.EarlyDone.load(std::memory_order_acquire) == r.EarlyDraws; };
   while (!SpinUntil(done)) std::this_thread::yield();
+  // The worker's counts hold what it counted only if it counted any.
+  const bool worker_counted = counted_here < r.EarlyDraws;
   for (std::size_t i = 0; i < r.EarlySize; ++i)
-    at_or_above[i] = r.CallerAtOrAbove[i] + r.WorkerAtOrAbove[i];
+    at_or_above[i] = r.CallerAtOrAbove[i] + (worker_counted ? r.WorkerAtOrAbove[i] : 0);
   early_counted_ = true;
   return JumpSeed(r.Seed, r.EarlyDraws);
 }
@@ -142,10 +146,10 @@ std::uint32_t CountAhead::Join(std::span<std::uint32_t> at_or_above) {
   const std::size_t size = r.Size.load(std::memory_order_relaxed);
   const std::uint64_t draws = r.Known.load(std::memory_order_relaxed) & ~kSealed;
   CountPieces(r.LateTaken, draws, r.Count, r.Seed, r.Published(), r.CallerAtOrAbove.data());
-  // A task taken back unrun left the worker's counts at 0.
-  DrawWorker::Shared()->Finish();
+  // A task taken back unrun counted nothing.
+  const bool worker_ran = DrawWorker::Shared()->Finish();
   for (std::size_t i = r.EarlySize; i < size; ++i)
-    at_or_above[i - r.EarlySize] = r.CallerAtOrAbove[i] + r.WorkerAtOrAbove[i];
+    at_or_above[i - r.EarlySize] = r.CallerAtOrAbove[i] + (worker_ran ? r.WorkerAtOrAbove[i] : 0);
   going_ = false;
   return JumpSeed(r.Seed, draws);
 }
