@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "draw_counters.h"
 #include "draw_reference.h"
 #include "draw_test_seed.h"
 #include "model/draw_count_worker.h"
@@ -64,11 +65,7 @@ TEST(CountAheadTest, CountedRunsGiveTheCountsAndTheSeedsOfDrawingOneByOne) {
   const unsigned test_seed = DrawTestSeed();
   SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
   std::mt19937 random(test_seed);
-  for (DrawCounter counter : {DrawCounter::Portable, DrawCounter::Avx2, DrawCounter::Avx512}) {
-    if (!CounterAvailable(counter)) {
-      std::printf("the %s counter was NOT run: this processor lacks it\n", CounterName(counter));
-      continue;
-    }
+  for (DrawCounter counter : CountersToRun()) {
     SCOPED_TRACE(CounterName(counter));
     for (int run = 0; run < 90; ++run) {
       SCOPED_TRACE(testing::Message() << "run " << run);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "draw_counters.h"
 #include "draw_test_seed.h"
 #include "model/draw_count_lanes.h"
 #include "model/draw_count_worker.h"
@@ -227,11 +228,7 @@ TEST(CountClassesTest, EverySplitOfRandomRunsMatchesTheReference) {
   const unsigned test_seed = DrawTestSeed();
   SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
   std::mt19937 random(test_seed);
-  for (DrawCounter counter : {DrawCounter::Portable, DrawCounter::Avx2, DrawCounter::Avx512}) {
-    if (!CounterAvailable(counter)) {
-      std::printf("the %s counter was NOT run: this processor lacks it\n", CounterName(counter));
-      continue;
-    }
+  for (DrawCounter counter : CountersToRun()) {
     SCOPED_TRACE(CounterName(counter));
     for (int run = 0; run < 300; ++run) {
       SCOPED_TRACE(testing::Message() << "run " << run);
