@@ -214,8 +214,8 @@ TEST(PopulationDrawsTest, EachLoopLeavesTheSameStateAsItsReference) {
 
 // Births count neighbouring slots of one chance as one run of draws; the calves and the seed
 // are those of counting each slot on its own (CountBirths, tested against the per-female
-// loop): across empty slots, next to certain outcomes, and for runs too long for one 32-bit
-// count of draws.
+// loop): across empty slots, next to certain outcomes, and for slots whose draws together do
+// not fit one 32-bit count.
 TEST(PopulationDrawsTest, SlotsSharingAChanceGiveTheCalvesOfEachSlotCountedAlone) {
   struct Slots {
     const char* name;
@@ -229,8 +229,8 @@ TEST(PopulationDrawsTest, SlotsSharingAChanceGiveTheCalvesOfEachSlotCountedAlone
       {"empty, negative and certain slots between",
        {0, 5000, 0, 7000, -3, 6000, 6000, 6000, 6000, 9000, 100, 100, 0, 2000, 2000, 2000},
        {0, 300, 300, 300, 300, 300, 1000, 300, 0, -5, 300, 301, 301, 1000, 1000, 2000}},
-      {"runs longer than 2^32 draws",
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kMax, kMax, kMax},
+      {"runs longer than 2^32 - 1 draws",
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, kMax, kMax},
        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}},
   };
   for (const Slots& c : cases) {
