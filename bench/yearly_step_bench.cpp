@@ -4,7 +4,10 @@
 // the oldest class's draws, which the counted step rightly jumps over, as work done.)
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 #include "bench_table.h"
 #include "draw_reference.h"
@@ -39,30 +42,39 @@ void BM_YearFast(benchmark::State& state) {
 }
 BENCHMARK(BM_YearFast)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// One trial from 4,000 females to 1,000,000 (about 50 years), next year's deaths counted
-// ahead from a given number of draws on: kAheadDraws is read from these.
+// Trials from 4,000 females to 1,000,000 (about 50 years each), next year's deaths counted
+// ahead from 1,024, 4,096 and 24,576 draws on, and never: kAheadDraws is read from these. The
+// settings take turns within each iteration, so that a shared machine's swings fall on all
+// alike; each one's mean time per trial is a counter (ms_ahead_from_1024 ...).
 void BM_TrialCountedAheadFrom(benchmark::State& state) {
   ModelState m;
   MemorySurface ui;
   bench::StartFromTable(m, ui, bench::EvenClasses(4000));
   bench::LabelCounter(state);
-  DeathsAhead ahead(static_cast<std::uint64_t>(state.range(0)));
+  const std::pair<const char*, std::uint64_t> settings[] = {{"ms_ahead_from_1024", 1024},
+                                                            {"ms_ahead_from_4096", 4096},
+                                                            {"ms_ahead_from_24576", 24576},
+                                                            {"ms_never_ahead", ~std::uint64_t{0}}};
+  double seconds[std::size(settings)] = {};
   for (auto _ : state) {
-    RestoreStartPop(m, ui);
-    m.GeneratorSeed = 12345;
-    while (!YearlyStep(m, ui, ahead)) {
+    for (std::size_t i = 0; i < std::size(settings); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      DeathsAhead ahead(settings[i].second);
+      RestoreStartPop(m, ui);
+      m.GeneratorSeed = 12345;
+      while (!YearlyStep(m, ui, ahead)) {
+      }
+      seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
   }
+  for (std::size_t i = 0; i < std::size(settings); ++i)
+    state.counters[settings[i].first] = 1000 * seconds[i] / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TrialCountedAheadFrom)
-    ->ArgName("ahead_from")
-    ->Arg(1024)
-    ->Arg(4096)
-    ->Arg(24576)
-    ->Arg(std::int64_t{1} << 40)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MeasureProcessCPUTime();
+    ->MeasureProcessCPUTime()
+    ->MinTime(2);
 
 // The same year on this thread alone and split from a given number of draws on: the size
 // from which splitting pays (kSplitDraws) is read from these.

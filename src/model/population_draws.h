@@ -49,8 +49,8 @@ class BirthRuns {
 };
 
 // From this many draws in next year's classes 1 to 15 on, they are counted ahead. A trial from
-// 4,000 females to the cap takes about 5 % less time with counts ahead, 2 % less from 4,096
-// draws on than from 24,576, and the same from 1,024 (BM_TrialCountedAheadFrom).
+// 4,000 females to the cap takes 2 % to 4 % less time so than with no count ahead, about 1 %
+// less than from 24,576 draws on, and the same as from 1,024 (BM_TrialCountedAheadFrom).
 inline constexpr std::uint64_t kAheadDraws = 4096;
 
 // The years of one press, their deaths counted a year ahead where that pays. Next year's
