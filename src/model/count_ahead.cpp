@@ -69,7 +69,7 @@ struct CountAhead::Run {
   }
 };
 
-CountAhead::CountAhead() : run_(std::make_unique<Run>()) {}
+CountAhead::CountAhead() = default;
 
 CountAhead::~CountAhead() { Cancel(); }
 
@@ -78,6 +78,8 @@ bool CountAhead::Start(std::uint32_t seed, std::span<const ClassDraws> early,
   if (going_ || early.size() + late.size() >= kMaxClasses) return false;
   DrawWorker* worker = DrawWorker::Shared();
   if (worker == nullptr) return false;
+  // Made at the first start only, so that a press too small to count ahead allocates nothing.
+  if (!run_) run_ = std::make_unique<Run>();
   Run& r = *run_;
   r.Seed = seed;
   r.Counter = counter;
@@ -103,8 +105,9 @@ bool CountAhead::Start(std::uint32_t seed, std::span<const ClassDraws> early,
 bool CountAhead::Going() const { return going_; }
 
 bool CountAhead::EarlyIs(std::uint32_t seed, std::span<const ClassDraws> classes) const {
+  if (!going_) return false;
   const Run& r = *run_;
-  return going_ && !early_counted_ && r.Seed == seed && r.EarlySize == classes.size() &&
+  return !early_counted_ && r.Seed == seed && r.EarlySize == classes.size() &&
          std::equal(classes.begin(), classes.end(), r.Classes.begin());
 }
 
@@ -134,8 +137,9 @@ void CountAhead::AppendAndSeal(const ClassDraws& last) {
 
 bool CountAhead::LateIs(std::uint32_t seed, std::span<const ClassDraws> classes,
                         DrawCounter counter) const {
+  if (!going_) return false;
   const Run& r = *run_;
-  return going_ && early_counted_ && (r.Known.load(std::memory_order_relaxed) & kSealed) &&
+  return early_counted_ && (r.Known.load(std::memory_order_relaxed) & kSealed) &&
          JumpSeed(r.Seed, r.EarlyDraws) == seed && r.Counter == counter &&
          r.Size.load(std::memory_order_relaxed) == r.EarlySize + classes.size() &&
          std::equal(classes.begin(), classes.end(), r.Classes.begin() + r.EarlySize);
