@@ -24,14 +24,13 @@ struct CountAhead::Run {
   // What the worker reads first, and the positions taken: one cache line, so that a start
   // hands it over in one transfer.
   alignas(64) std::uint32_t Seed = 0;
-  DrawCounter Counter = DrawCounter::Portable;
-  PositionsLoop Count = nullptr;
-  std::uint64_t EarlyDraws = 0;
-  std::uint32_t EarlySize = 0;
   // Written by the caller, read by both threads: the classes' number, then the draws they hold
   // (with kSealed once no class can follow), each published after the classes it covers.
   std::atomic<std::uint32_t> Size{0};
   std::atomic<std::uint64_t> Known{0};
+  PositionsLoop Count = nullptr;  // the counter's loop
+  std::uint64_t EarlyDraws = 0;
+  std::uint32_t EarlySize = 0;
   std::atomic<std::uint64_t> EarlyTaken{0};
   std::atomic<std::uint64_t> LateTaken{0};
   std::atomic<std::uint64_t> EarlyDone{0};  // the early draws counted so far
@@ -82,7 +81,6 @@ bool CountAhead::Start(std::uint32_t seed, std::span<const ClassDraws> early,
   if (!run_) run_ = std::make_unique<Run>();
   Run& r = *run_;
   r.Seed = seed;
-  r.Counter = counter;
   r.Count = PositionsLoopOf(counter);
   std::copy(late.begin(), late.end(), std::copy(early.begin(), early.end(), r.Classes.begin()));
   r.EarlySize = static_cast<std::uint32_t>(early.size());
@@ -140,7 +138,7 @@ bool CountAhead::LateIs(std::uint32_t seed, std::span<const ClassDraws> classes,
   if (!going_) return false;
   const Run& r = *run_;
   return early_counted_ && (r.Known.load(std::memory_order_relaxed) & kSealed) &&
-         JumpSeed(r.Seed, r.EarlyDraws) == seed && r.Counter == counter &&
+         JumpSeed(r.Seed, r.EarlyDraws) == seed && r.Count == PositionsLoopOf(counter) &&
          r.Size.load(std::memory_order_relaxed) == r.EarlySize + classes.size() &&
          std::equal(classes.begin(), classes.end(), r.Classes.begin() + r.EarlySize);
 }

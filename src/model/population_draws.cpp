@@ -1,6 +1,7 @@
 #include "model/population_draws.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -19,6 +20,23 @@ bool FewFemales(const ModelState& m, int first, const CountOptions& options) {
   for (int a = first; a < kAgeClasses; ++a)
     if (m.Pop[a] > 0) females += static_cast<std::uint64_t>(m.Pop[a]);
   return females < options.StepPerClass * static_cast<std::uint64_t>(kAgeClasses - first);
+}
+
+// A year's deaths as runs of draws, class 15 first and class 0 last.
+using DeathDraws = std::array<ClassDraws, kAgeClasses>;
+
+DeathDraws DeathDrawsOf(const ModelState& m) {
+  DeathDraws draws;
+  for (int a = kAgeClasses - 1; a >= 0; --a)
+    draws[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
+  return draws;
+}
+
+// Moves each class's survivors up one slot, given the counts of the year's deaths; every
+// class's count is read before a survivor is written, so each class moves up in place.
+void AgeSurvivors(ModelState& m, const std::uint32_t* at_or_above) {
+  for (int a = kAgeClasses - 1; a >= 0; --a)
+    m.Pop[a + 1] = SurvivorsOf(m.Pop[a], m.DeathRisk[a], at_or_above[kAgeClasses - 1 - a]);
 }
 
 }  // namespace
@@ -54,15 +72,9 @@ void MortalityAndAgeing(ModelState& m, const CountOptions& options) {
     }
     return;
   }
-  // Class 15 draws first, class 0 last; every class's count is read before a survivor is
-  // written, so each class moves up in place.
-  ClassDraws draws[kAgeClasses];
-  for (int a = kAgeClasses - 1; a >= 0; --a)
-    draws[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
   std::uint32_t at_or_above[kAgeClasses];
-  m.GeneratorSeed = CountClasses(m.GeneratorSeed, draws, at_or_above, options);
-  for (int a = kAgeClasses - 1; a >= 0; --a)
-    m.Pop[a + 1] = SurvivorsOf(m.Pop[a], m.DeathRisk[a], at_or_above[kAgeClasses - 1 - a]);
+  m.GeneratorSeed = CountClasses(m.GeneratorSeed, DeathDrawsOf(m), at_or_above, options);
+  AgeSurvivors(m, at_or_above);
 }
 
 void Births(ModelState& m, const CountOptions& options) {
@@ -84,15 +96,11 @@ void MortalityAndAgeing(ModelState& m) { MortalityAndAgeing(m, CountOptions{}); 
 
 void DeathsAhead::MortalityAndAgeing(ModelState& m) {
   if (ahead_.Going()) {
-    ClassDraws draws[kAgeClasses];
-    for (int a = kAgeClasses - 1; a >= 0; --a)
-      draws[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
-    if (ahead_.LateIs(m.GeneratorSeed, draws, BestCounter())) {
+    if (ahead_.LateIs(m.GeneratorSeed, DeathDrawsOf(m), BestCounter())) {
       std::uint32_t at_or_above[kAgeClasses];
       m.GeneratorSeed = ahead_.Join(at_or_above);
       ++years_counted_ahead_;
-      for (int a = kAgeClasses - 1; a >= 0; --a)
-        m.Pop[a + 1] = SurvivorsOf(m.Pop[a], m.DeathRisk[a], at_or_above[kAgeClasses - 1 - a]);
+      AgeSurvivors(m, at_or_above);
       CountNextYear(m);
       return;
     }
@@ -119,21 +127,20 @@ void DeathsAhead::Births(ModelState& m) {
 
 void DeathsAhead::CountNextYear(const ModelState& m) {
   if (!more_years_) return;
-  // Next year's classes 15 down to 1 as they stand after the deaths; their draws follow this
-  // year's births.
-  ClassDraws next[kAgeClasses - 1];
+  // Next year's classes 15 down to 1 as they stand after the deaths (slot 0 waits for the
+  // calves); their draws follow this year's births.
+  const DeathDraws next = DeathDrawsOf(m);
+  const std::span<const ClassDraws> known(next.data(), kAgeClasses - 1);
   std::uint64_t deaths = 0;
+  for (const ClassDraws& c : known) deaths += c.Draws;
   double expected_total = 0;
-  for (int a = kAgeClasses - 1; a >= 1; --a) {
-    next[kAgeClasses - 1 - a] = SurvivorDraws(m.Pop[a], m.DeathRisk[a]);
-    deaths += next[kAgeClasses - 1 - a].Draws;
+  for (int a = 1; a < kAgeClasses; ++a)
     if (m.Pop[a] > 0)
       expected_total += m.Pop[a] * (1 + std::clamp(m.BirthChance[a], 0, kPerMilleDraw) / 1000.0);
-  }
   // Too little to be worth sharing, or a year likely to end the trial by passing the cap
   // (a guess only: a wrong one costs time, never a result).
   if (deaths < from_ || expected_total > 0.97 * kPopulationCap) return;
-  ahead_.Start(m.GeneratorSeed, BirthRuns(m).Runs(), next, BestCounter());
+  ahead_.Start(m.GeneratorSeed, BirthRuns(m).Runs(), known, BestCounter());
 }
 
 void Births(ModelState& m) { Births(m, CountOptions{}); }

@@ -1,7 +1,8 @@
 // The two loops of a simulated year's draws. They give exactly the counts and the seed of one
 // draw per female in the order given here, but count each class's draws many at a time
 // (draw_count.h), a long year's shared with a second thread; only a year of very few females is
-// drawn one by one. They work in place on Pop and allocate nothing.
+// drawn one by one. They work in place on Pop and allocate nothing (DeathsAhead allocates what
+// it shares with the worker once, at its first count ahead).
 #pragma once
 
 #include <array>
@@ -48,9 +49,10 @@ class BirthRuns {
   std::int64_t certain_calves_ = 0;  // of slots whose every mother calves
 };
 
-// From this many draws in next year's classes 1 to 15 on, they are counted ahead. A trial from
-// 4,000 females to the cap takes 2 % to 4 % less time so than with no count ahead, about 1 %
-// less than from 24,576 draws on, and the same as from 1,024 (BM_TrialCountedAheadFrom).
+// From this many draws in next year's classes 1 to 15 on, they are counted ahead. Counting
+// ahead from here makes a trial from 4,000 females to the cap 2 % to 4 % quicker than not
+// counting ahead, about 1 % quicker than from 24,576 draws, and as quick as from 1,024
+// (BM_TrialCountedAheadFrom).
 inline constexpr std::uint64_t kAheadDraws = 4096;
 
 // The years of one press, their deaths counted a year ahead where that pays. Next year's

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>

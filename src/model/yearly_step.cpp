@@ -23,6 +23,20 @@ void CheckCalvesFit(const ModelState& m) {
   if (mothers > std::numeric_limits<std::int32_t>::max()) throw ETotalOutOfRange();
 }
 
+// The year around its draws: the totals before and after, the counter and the texts.
+template <typename Draws>
+bool StepWith(ModelState& m, WindowSurface& ui, Draws draws) {
+  m.OldTotal = TotalFemales32(m);
+  CheckCalvesFit(m);
+  draws(m);
+  // The counter wraps as a 32-bit integer would, after some two billion years.
+  m.Year = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) + 1u);
+  ShowYearCounter(m, ui);
+  ShowNewTotal(m, ui);
+  RecordYearGrowth(m, ui);
+  return m.NewTotal > kPopulationCap || m.NewTotal == 0;
+}
+
 }  // namespace
 
 void ShowNewTotal(ModelState& m, WindowSurface& ui) {
@@ -49,23 +63,6 @@ void RecordYearGrowth(ModelState& m, WindowSurface& ui) {
   m.GrowthSum = StoreSingle(Add(m.GrowthSum, growth));
   m.GrowthSumSq = StoreSingle(Add(Mul(growth, growth), m.GrowthSumSq));
 }
-
-namespace {
-
-template <typename Draws>
-bool StepWith(ModelState& m, WindowSurface& ui, Draws draws) {
-  m.OldTotal = TotalFemales32(m);
-  CheckCalvesFit(m);
-  draws(m);
-  // The counter wraps as a 32-bit integer would, after some two billion years.
-  m.Year = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.Year) + 1u);
-  ShowYearCounter(m, ui);
-  ShowNewTotal(m, ui);
-  RecordYearGrowth(m, ui);
-  return m.NewTotal > kPopulationCap || m.NewTotal == 0;
-}
-
-}  // namespace
 
 bool YearlyStep(ModelState& m, WindowSurface& ui) {
   return YearlyStep(m, ui, YearDraws{MortalityAndAgeing, Births});
