@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "model/generator_jump.h"
+#include "model/seed_halves.h"
 #endif
 
 namespace lumaq {
@@ -73,8 +74,9 @@ __attribute__((target("avx512f"))) inline std::uint32_t LaneSum(__m512i sum) {
   return total;
 }
 
-// Among the `draws` generator states that follow `seed`, the number at or above `threshold`.
-__attribute__((target("avx512f"), always_inline)) inline std::uint32_t Count(
+// Among the `draws` generator states that follow `seed`, the number at or above `threshold`,
+// the seeds compared whole.
+__attribute__((target("avx512f"), always_inline)) inline std::uint32_t CountSeeds(
     std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold) {
   if (threshold == 0) return draws;
   if (draws == 0) return 0;
@@ -135,20 +137,156 @@ __attribute__((target("avx512f"), always_inline)) inline std::uint32_t Count(
   return LaneSum(sum);
 }
 
+// Counting by the seeds' high halves (seed_halves.h): 8 vectors of 32 16-bit lanes, each
+// advanced 256 draws at a time, so that a vector compares twice as many draws. A seed is at or
+// above the threshold when its high half is above the threshold's, or equal to it and its low
+// half at or above; the rare draws whose high half equals the threshold's (one in 65,536) are
+// found as they come, and the 256 draws of their step counted again whole.
+namespace halves {
+
+constexpr int kLanes = 32;
+constexpr std::uint32_t kStep = 8 * kLanes;
+constexpr auto kHalves = SeedHalves<kStep, kStep>::Make();
+// Each lane counts up to 32,767 steps in 16 bits (signed, for the widening); longer counts go
+// in parts this long.
+constexpr std::uint32_t kMostSteps = 0x7FFF;
+
+// From this many draws on, counting by halves costs less than counting whole seeds: the tables
+// and the 256 starting seeds cost more than halves save below it (measured on one core: both
+// about 0.21 µs at 2,048 draws, halves 0.65 µs against 0.78 µs at 8,192).
+constexpr std::uint32_t kFrom = 2048;
+
+// Adds one to each lane of `above` where `highs` is at or above `limit`, takes the least of
+// `least` and highs ^ `equal` (0 where a high half equals the threshold's), then moves the
+// high halves on by a step with the carries at `carries`. Written out so that the vectors stay
+// in their registers.
+__attribute__((target("avx512f,avx512bw"))) inline void CountAndStep(__m512i& above, __m512i& highs,
+                                                                     __m512i& least, __m512i limit,
+                                                                     __m512i equal, __m512i one,
+                                                                     __m512i multiplier,
+                                                                     const std::uint16_t* carries) {
+  __mmask32 at_or_above;
+  __m512i differ;
+  asm("vpcmpnltuw %[limit], %[highs], %[mask]\n\t"
+      "vpaddw %[one], %[above], %[above]%{%[mask]%}\n\t"
+      "vpxord %[equal], %[highs], %[differ]\n\t"
+      "vpminuw %[differ], %[least], %[least]\n\t"
+      "vpmullw %[multiplier], %[highs], %[highs]\n\t"
+      "vpaddw %[carries], %[highs], %[highs]"
+      : [above] "+v"(above), [highs] "+v"(highs), [least] "+v"(least), [mask] "=&Yk"(at_or_above),
+        [differ] "=&v"(differ)
+      : [limit] "v"(limit), [equal] "v"(equal), [one] "v"(one), [multiplier] "v"(multiplier),
+        [carries] "m"(*reinterpret_cast<const __m512i*>(carries)));
+}
+
+// The seeds of draws 16v + 1 to 16v + 16 after the seed in `from`, for v from 0 to 15.
+__attribute__((target("avx512f"))) inline __m512i StartSeeds(__m512i from, int v) {
+  constexpr GeneratorJump kHalfway = JumpOf(kBlock);
+  if (v < kVectors) return Start(from, v);
+  return Jump(Start(from, v - kVectors), _mm512_set1_epi32(static_cast<int>(kHalfway.Multiplier)),
+              _mm512_set1_epi32(static_cast<int>(kHalfway.Increment)));
+}
+
+// The high halves of the seeds of draws 32u + 1 to 32u + 32 after the seed in `from`: the
+// odd 16-bit words of two vectors of seeds.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i StartHighs(__m512i from, int u) {
+  const __m512i odd_words =
+      _mm512_set_epi16(63, 61, 59, 57, 55, 53, 51, 49, 47, 45, 43, 41, 39, 37, 35, 33, 31, 29, 27,
+                       25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+  return _mm512_permutex2var_epi16(StartSeeds(from, 2 * u), odd_words, StartSeeds(from, 2 * u + 1));
+}
+
+// The counts of `counts`' 16-bit lanes, below 32,768 each, summed in pairs into 32-bit lanes.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i Widened(__m512i counts) {
+  return _mm512_madd_epi16(counts, _mm512_set1_epi16(1));
+}
+
+// What the high halves miss of step `step`'s draws: those whose high half equals the
+// threshold's and whose low half is at or above its.
+__attribute__((target("avx512f"), noinline)) std::uint32_t EqualHighsAbove(
+    std::uint32_t seed, std::uint32_t step, std::uint32_t threshold) {
+  const std::uint32_t at = JumpSeed(seed, std::uint64_t{step} * kStep);
+  const std::uint32_t above_high = ((threshold >> 16) + 1) << 16;
+  return CountSeeds(at, kStep, threshold) - CountSeeds(at, kStep, above_high);
+}
+
+// Count's work for at least kFrom draws and a threshold below 0xFFFF0000.
+__attribute__((target("avx512f,avx512bw"))) std::uint32_t Count(std::uint32_t seed,
+                                                                std::uint32_t draws,
+                                                                std::uint32_t threshold) {
+  const std::uint32_t high = threshold >> 16;
+  const __m512i from = _mm512_set1_epi32(static_cast<int>(seed));
+  __m512i h0 = StartHighs(from, 0), h1 = StartHighs(from, 1), h2 = StartHighs(from, 2),
+          h3 = StartHighs(from, 3), h4 = StartHighs(from, 4), h5 = StartHighs(from, 5),
+          h6 = StartHighs(from, 6), h7 = StartHighs(from, 7);
+  const __m512i limit = _mm512_set1_epi16(static_cast<short>(high + 1));
+  const __m512i equal = _mm512_set1_epi16(static_cast<short>(high));
+  const __m512i one = _mm512_set1_epi16(1);
+  const __m512i none_equal = _mm512_set1_epi16(-1);
+  const __m512i multiplier = _mm512_set1_epi16(static_cast<short>(kHalves.kHighMultiplier));
+  // The place of the first draw's low half; the step's carries follow from there.
+  std::uint32_t place = (kHalves.Place[seed & 0xFFFFu] + 1u) & 0xFFFFu;
+
+  const std::uint32_t steps = draws / kStep;
+  std::uint32_t count = 0;
+  for (std::uint32_t step = 0; step < steps;) {
+    const std::uint32_t end = step + (steps - step < kMostSteps ? steps - step : kMostSteps);
+    __m512i c0 = _mm512_setzero_si512(), c1 = c0, c2 = c0, c3 = c0, c4 = c0, c5 = c0, c6 = c0,
+            c7 = c0;
+    while (step < end) {
+      // The steps up to one with a high half equal to the threshold's, in a loop of their own
+      // so that the vectors stay in registers.
+      bool equal_seen = false;
+      while (step < end && !equal_seen) {
+        __m512i least = none_equal;
+        const std::uint16_t* carries = kHalves.Carry.data() + place;
+        CountAndStep(c0, h0, least, limit, equal, one, multiplier, carries);
+        CountAndStep(c1, h1, least, limit, equal, one, multiplier, carries + kLanes);
+        CountAndStep(c2, h2, least, limit, equal, one, multiplier, carries + 2 * kLanes);
+        CountAndStep(c3, h3, least, limit, equal, one, multiplier, carries + 3 * kLanes);
+        CountAndStep(c4, h4, least, limit, equal, one, multiplier, carries + 4 * kLanes);
+        CountAndStep(c5, h5, least, limit, equal, one, multiplier, carries + 5 * kLanes);
+        CountAndStep(c6, h6, least, limit, equal, one, multiplier, carries + 6 * kLanes);
+        CountAndStep(c7, h7, least, limit, equal, one, multiplier, carries + 7 * kLanes);
+        place = (place + kStep) & 0xFFFFu;
+        ++step;
+        equal_seen = _mm512_testn_epi16_mask(least, least) != 0;
+      }
+      if (equal_seen) count += EqualHighsAbove(seed, step - 1, threshold);
+    }
+    const __m512i sum =
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_add_epi32(Widened(c0), Widened(c1)),
+                                          _mm512_add_epi32(Widened(c2), Widened(c3))),
+                         _mm512_add_epi32(_mm512_add_epi32(Widened(c4), Widened(c5)),
+                                          _mm512_add_epi32(Widened(c6), Widened(c7))));
+    count += LaneSum(sum);
+  }
+  const std::uint32_t counted = steps * kStep;
+  return count + CountSeeds(JumpSeed(seed, counted), draws - counted, threshold);
+}
+
+}  // namespace halves
+
+// Among the `draws` generator states that follow `seed`, the number at or above `threshold`.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline std::uint32_t Count(
+    std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold) {
+  if (draws >= halves::kFrom && threshold != 0 && (threshold >> 16) != 0xFFFFu)
+    return halves::Count(seed, draws, threshold);
+  return CountSeeds(seed, draws, threshold);
+}
+
 }  // namespace
 
-__attribute__((target("avx512f"))) std::uint32_t CountAtOrAboveAvx512(std::uint32_t seed,
-                                                                      std::uint32_t draws,
-                                                                      std::uint32_t threshold) {
+__attribute__((target("avx512f,avx512bw"))) std::uint32_t CountAtOrAboveAvx512(
+    std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold) {
   return Count(seed, draws, threshold);
 }
 
 // CountPositionsWith's loop, written out here so that it carries the AVX-512 target and inlines
 // the counting of every class rather than calling it once a class.
-__attribute__((target("avx512f"))) void CountPositionsAvx512(std::uint32_t seed,
-                                                             std::span<const ClassDraws> classes,
-                                                             std::uint64_t begin, std::uint64_t end,
-                                                             std::uint32_t* at_or_above) {
+__attribute__((target("avx512f,avx512bw"))) void CountPositionsAvx512(
+    std::uint32_t seed, std::span<const ClassDraws> classes, std::uint64_t begin, std::uint64_t end,
+    std::uint32_t* at_or_above) {
   std::uint64_t start = 0;  // the position of the class's first draw
   for (std::size_t i = 0; i < classes.size() && start < end; ++i) {
     const std::uint64_t stop = start + classes[i].Draws;
@@ -164,7 +302,7 @@ __attribute__((target("avx512f"))) void CountPositionsAvx512(std::uint32_t seed,
 bool Avx512Available() {
   static const bool available = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0;
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
   }();
   return available;
 }

@@ -19,6 +19,7 @@
 #include "model/draw_count_lanes.h"
 #include "model/draw_count_worker.h"
 #include "model/draw_reference.h"
+#include "model/generator_jump.h"
 
 namespace lumaq {
 namespace {
@@ -91,16 +92,32 @@ class CountLoopTest : public testing::TestWithParam<DrawCounter> {
 TEST_P(CountLoopTest, EveryCountUpToThreeHundredAndAroundTheBlockSizes) {
   std::vector<std::uint32_t> sizes;
   for (std::uint32_t n = 0; n <= 300; ++n) sizes.push_back(n);
-  for (std::uint32_t n : {383u, 384u, 385u, 511u, 512u, 513u, 1023u, 1024u, 1025u, 4095u, 100003u})
+  for (std::uint32_t n : {383u, 384u, 385u, 511u, 512u, 513u, 1023u, 1024u, 1025u, 2047u, 2048u,
+                          2049u, 2303u, 2304u, 2305u, 4095u, 100003u})
     sizes.push_back(n);
   const std::uint32_t thresholds[] = {
-      0,           1,           DrawThreshold(1),   DrawThreshold(100), 0x7FFFFFFFu,
-      0x80000000u, 0x80000001u, DrawThreshold(999), 0xFFFFFFFFu};
+      0,           1,           DrawThreshold(1), DrawThreshold(100),
+      0x7FFFFFFFu, 0x80000000u, 0x80000001u,      DrawThreshold(999),
+      0xFFFEFFFFu, 0xFFFF0000u, 0xFFFFFFFFu};
   for (std::uint32_t seed : {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 3141592653u})
     for (std::uint32_t threshold : thresholds)
       for (std::uint32_t n : sizes)
         ASSERT_EQ(Count(seed, n, threshold), ReferenceAtOrAbove(seed, n, threshold))
             << "seed " << seed << ", threshold " << threshold << ", " << n << " draws";
+}
+
+// Thresholds at, just above and just below the seed of one draw, so that the draw's high 16
+// bits equal the threshold's and only its low 16 bits decide; the draws lie in every part of a
+// count long enough to be counted by halves.
+TEST_P(CountLoopTest, ThresholdsSharingTheHighHalfOfADrawsSeed) {
+  const std::uint32_t seed = 2718281828u;
+  const std::uint32_t draws = 5000;
+  for (std::uint32_t draw : {1u, 2u, 255u, 256u, 257u, 2048u, 4863u, 4864u, 4999u, 5000u}) {
+    const std::uint32_t at = JumpSeed(seed, draw);
+    for (std::uint32_t threshold : {at - 1, at, at + 1})
+      ASSERT_EQ(Count(seed, draws, threshold), ReferenceAtOrAbove(seed, draws, threshold))
+          << "draw " << draw << ", threshold " << threshold;
+  }
 }
 
 TEST_P(CountLoopTest, RandomSeedsCountsAndThresholds) {
@@ -145,6 +162,11 @@ TEST(CountSeedsAtOrAboveTest, LargeCountsMatchTheSingleDraws) {
     EXPECT_EQ(CountSeedsAtOrAbove(987654321u, n, threshold),
               ReferenceAtOrAbove(987654321u, n, threshold));
   }
+  // 40,961 steps of 256 draws nearly all at or above: more than a 16-bit lane of the halves
+  // counter holds, so it must count in parts.
+  const std::uint32_t n = 40961u * 256u + 77u;
+  EXPECT_EQ(CountSeedsAtOrAbove(55555u, n, DrawThreshold(1)),
+            ReferenceAtOrAbove(55555u, n, DrawThreshold(1)));
 }
 
 // One class's draws through the counters and through the per-female loops; the counts and the
