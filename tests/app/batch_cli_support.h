@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "shell_run.h"
+
 namespace lumaq::testing {
 
 namespace fs = std::filesystem;
@@ -32,28 +34,11 @@ inline const std::array<Row, 4> kTable = {{
 inline const Row kFifthPressRow = {"64", "32", "29", "16", "35", "15", "23", "18",
                                    "13", "10", "9",  "8",  "5",  "3",  "2",  "0"};
 
-inline std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline std::string JsonRow(const Row& cells) {
   std::string out = "[";
   for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? ", \"" : "\"") + cells[i] + "\"";
   return out + "]";
 }
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 class LumaqBatchTest : public ::testing::Test {
  protected:

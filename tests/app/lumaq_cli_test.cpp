@@ -11,26 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "shell_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using lumaq::testing::Quote;
+using lumaq::testing::ReadFile;
+using lumaq::testing::Result;
 
 class LumaqCliTest : public ::testing::Test {
  protected:
