@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "follows_minimize.h"
 #include "model/window_surface.h"
 #include "qt_test_main.h"
 #include "ui/charts_window.h"
@@ -367,15 +368,7 @@ class ChartsWindowTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mf));
     mf.ShowCharts();
-    ChartsWindow& charts = *mf.Charts();
-    mf.showMinimized();
-    QVERIFY(!charts.isVisible());
-    mf.showNormal();
-    QVERIFY(charts.isVisible());
-    charts.close();
-    mf.showMinimized();
-    mf.showNormal();
-    QVERIFY(!charts.isVisible());
+    CheckFollowsMinimize(mf, *mf.Charts());
   }
 
   // A table typed into the window has no file: the report says so, and the run's numbers are

@@ -17,6 +17,7 @@
 
 #include <stdexcept>
 
+#include "follows_minimize.h"
 #include "model/decimal_separator.h"
 #include "model/memory_surface.h"
 #include "model/number_text.h"
@@ -755,16 +756,7 @@ class MainWindowTest : public QObject {
     mf.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mf));
     mf.InfoBtnClick();
-    QVERIFY(notes.isVisible());
-    mf.showMinimized();
-    QVERIFY(!notes.isVisible());
-    mf.showNormal();
-    QVERIFY(notes.isVisible());
-    // Notes closed before minimizing stay closed after restoring.
-    notes.close();
-    mf.showMinimized();
-    mf.showNormal();
-    QVERIFY(!notes.isVisible());
+    CheckFollowsMinimize(mf, notes);
   }
 
   void LocaleChangeRereadsTheDecimalSeparator() {
