@@ -144,8 +144,8 @@ __attribute__((target("avx512f"), always_inline)) inline std::uint32_t CountSeed
 // found as they come, and the 256 draws of their step counted again whole.
 namespace halves {
 
-constexpr int kLanes = 32;
-constexpr std::uint32_t kStep = 8 * kLanes;
+constexpr int kWordLanes = 32;  // high halves a vector
+constexpr std::uint32_t kStep = kVectors * kWordLanes;
 constexpr auto kHalves = SeedHalves<kStep, kStep>::Make();
 // Each lane counts up to 32,767 steps in 16 bits (signed, for the widening); longer counts go
 // in parts this long.
@@ -241,13 +241,13 @@ __attribute__((target("avx512f,avx512bw"))) std::uint32_t Count(std::uint32_t se
         __m512i least = none_equal;
         const std::uint16_t* carries = kHalves.Carry.data() + place;
         CountAndStep(c0, h0, least, limit, equal, one, multiplier, carries);
-        CountAndStep(c1, h1, least, limit, equal, one, multiplier, carries + kLanes);
-        CountAndStep(c2, h2, least, limit, equal, one, multiplier, carries + 2 * kLanes);
-        CountAndStep(c3, h3, least, limit, equal, one, multiplier, carries + 3 * kLanes);
-        CountAndStep(c4, h4, least, limit, equal, one, multiplier, carries + 4 * kLanes);
-        CountAndStep(c5, h5, least, limit, equal, one, multiplier, carries + 5 * kLanes);
-        CountAndStep(c6, h6, least, limit, equal, one, multiplier, carries + 6 * kLanes);
-        CountAndStep(c7, h7, least, limit, equal, one, multiplier, carries + 7 * kLanes);
+        CountAndStep(c1, h1, least, limit, equal, one, multiplier, carries + kWordLanes);
+        CountAndStep(c2, h2, least, limit, equal, one, multiplier, carries + 2 * kWordLanes);
+        CountAndStep(c3, h3, least, limit, equal, one, multiplier, carries + 3 * kWordLanes);
+        CountAndStep(c4, h4, least, limit, equal, one, multiplier, carries + 4 * kWordLanes);
+        CountAndStep(c5, h5, least, limit, equal, one, multiplier, carries + 5 * kWordLanes);
+        CountAndStep(c6, h6, least, limit, equal, one, multiplier, carries + 6 * kWordLanes);
+        CountAndStep(c7, h7, least, limit, equal, one, multiplier, carries + 7 * kWordLanes);
         place = (place + kStep) & 0xFFFFu;
         ++step;
         equal_seen = _mm512_testn_epi16_mask(least, least) != 0;
