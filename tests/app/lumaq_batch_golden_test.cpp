@@ -1,0 +1,192 @@
+// lumaq-batch's outputs, as scripts and checks outside this repository rely on them: a fixed set
+// of commands on the example table, compared with what the program wrote when they were recorded
+// (tests/app/golden/CASE/). Standard output and error, exit statuses, saved tables and trajectory
+// CSVs must match byte for byte. Summary JSON and sweep CSVs may gain keys and trailing columns,
+// but every recorded key and column must hold the same value.
+//
+// LUMAQ_GOLDEN_RECORD=1 writes the files anew instead of comparing: only for a deliberate change
+// of an output, reviewed in the diff.
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/batch_cli_support.h"
+
+namespace {
+
+using namespace lumaq::testing;
+using Args = std::vector<std::string>;
+
+// How an output file is compared with its record.
+enum class Compare { kBytes, kJsonKeys, kCsvColumns };
+
+struct OutputFile {
+  std::string name;
+  Compare compare;
+};
+
+struct GoldenCase {
+  std::string name;
+  std::vector<Args> commands;  // run in turn in one folder; each one's streams are recorded
+  std::vector<OutputFile> files;
+};
+
+const fs::path kGoldenDir = fs::path(LUMAQ_SOURCE_DIR) / "tests/app/golden";
+
+const std::vector<GoldenCase>& Cases() {
+  static const std::vector<GoldenCase> cases = {
+      {"text", {{"--years", "10", "--trials", "100", "--seed", "1", "herd.lmq"}}, {}},
+      {"json", {{"--json", "--years", "10", "--trials", "100", "--seed", "1", "herd.lmq"}}, {}},
+      {"stepping_save",
+       {{"--years", "1", "--presses", "5", "--seed", "7", "--save", "after5.lmq", "herd.lmq"},
+        {"--json", "--years", "3", "--trials", "1", "--presses", "3", "--seed", "11",
+         "after5.lmq"}},
+       {{"after5.lmq", Compare::kBytes}}},
+      {"study",
+       {{"--trials", "60", "--years", "60", "--seed", "2024", "--threshold", "20",
+         "--trajectories", "t.csv", "--summary", "s.json", "herd.lmq"}},
+       {{"t.csv", Compare::kBytes}, {"s.json", Compare::kJsonKeys}}},
+      {"study_presses",
+       {{"--trials", "1", "--years", "4", "--presses", "3", "--seed", "11", "--trajectories",
+         "t.csv", "--summary", "s.json", "herd.lmq"},
+        {"--summary", "-", "--trials", "30", "--years", "15", "--presses", "2", "--seed", "12",
+         "herd.lmq"}},
+       {{"t.csv", Compare::kBytes}, {"s.json", Compare::kJsonKeys}}},
+      {"past_the_cap",
+       {{"--set", "natural:all=0", "--set", "added:all=0", "--set", "births:2-14=100", "--years",
+         "40", "--trials", "3", "--seed", "9", "--trajectories", "t.csv", "--summary", "s.json",
+         "herd.lmq"}},
+       {{"t.csv", Compare::kBytes}, {"s.json", Compare::kJsonKeys}}},
+      {"dying_out",
+       {{"--set", "added:0-14=40", "--years", "30", "--trials", "50", "--seed", "3", "--threshold",
+         "5", "--summary", "s.json", "herd.lmq"}},
+       {{"s.json", Compare::kJsonKeys}}},
+      {"analyze",
+       {{"--analyze", "--set", "added:0-14=5", "--seed", "5", "--summary", "a.json", "herd.lmq"},
+        {"--analyze", "--json", "--seed", "6", "herd.lmq"}},
+       {{"a.json", Compare::kJsonKeys}}},
+      {"sweep_grid",
+       {{"--sweep", "added:0-14=0,4", "--sweep", "births:3-10=20,30", "--years", "20", "--trials",
+         "50", "--seed", "1", "--threshold", "10", "--jobs", "2", "--sweep-csv", "sw.csv",
+         "--summary", "sw.json", "herd.lmq"}},
+       {{"sw.csv", Compare::kCsvColumns}, {"sw.json", Compare::kJsonKeys}}},
+      {"sweep_jobs_merged",
+       {{"--emit-jobs", "--sweep", "added:0-14=0,6", "--years", "10", "--trials", "20", "--seed",
+         "3", "--summary", "part.json", "herd.lmq"},
+        {"--sweep", "added:0-14=0,6", "--scenario", "1", "--years", "10", "--trials", "20",
+         "--seed", "3", "--summary", "part_1.json", "herd.lmq"},
+        {"--sweep", "added:0-14=0,6", "--scenario", "2", "--years", "10", "--trials", "20",
+         "--seed", "3", "--summary", "part_2.json", "herd.lmq"},
+        {"--merge-summaries", "merged.csv", "part_1.json", "part_2.json"}},
+       {{"merged.csv", Compare::kCsvColumns}}},
+      {"errors",
+       {{"--years"},
+        {"--seed", "-1", "herd.lmq"},
+        {"--bogus", "herd.lmq"},
+        {"missing.lmq"},
+        {"--sweep", "added:0-14=0,4", "--scenario", "1", "herd.lmq"},
+        {"--merge-summaries", "m.csv", "missing.json"}},
+       {}},
+  };
+  return cases;
+}
+
+bool Recording() {
+  const char* record = std::getenv("LUMAQ_GOLDEN_RECORD");
+  return record != nullptr && std::string(record) == "1";
+}
+
+// Every key of `recorded` stands in `actual` with the same value; arrays keep their length.
+void ExpectKeysKept(const nlohmann::json& recorded, const nlohmann::json& actual,
+                    const std::string& where) {
+  if (recorded.is_object()) {
+    ASSERT_TRUE(actual.is_object()) << where << ": no longer an object";
+    for (const auto& [key, value] : recorded.items()) {
+      ASSERT_TRUE(actual.contains(key)) << where << "." << key << ": missing";
+      ExpectKeysKept(value, actual.at(key), where + "." + key);
+    }
+  } else if (recorded.is_array()) {
+    ASSERT_TRUE(actual.is_array()) << where << ": no longer an array";
+    ASSERT_EQ(recorded.size(), actual.size()) << where << ": another length";
+    for (std::size_t i = 0; i < recorded.size(); ++i)
+      ExpectKeysKept(recorded[i], actual[i], where + "[" + std::to_string(i) + "]");
+  } else {
+    EXPECT_EQ(recorded, actual) << where;
+  }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every recorded line starts the actual line, which may go on with further columns.
+void ExpectColumnsKept(const std::string& recorded, const std::string& actual) {
+  const std::vector<std::string> want = Lines(recorded), got = Lines(actual);
+  ASSERT_EQ(want.size(), got.size()) << "another number of rows";
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const bool kept =
+        got[i] == want[i] || (got[i].starts_with(want[i]) && got[i][want[i].size()] == ',');
+    EXPECT_TRUE(kept) << "row " << i << "\nrecorded: " << want[i] << "\nactual:   " << got[i];
+  }
+}
+
+class GoldenTest : public LumaqBatchTest, public ::testing::WithParamInterface<GoldenCase> {
+ protected:
+  // The test's folder and the program's path vary from run to run; records name them alike.
+  std::string Portable(std::string text) const {
+    for (const auto& [from, to] :
+         {std::pair{dir_.string(), std::string("@DIR@")},
+          std::pair{std::string(LUMAQ_BATCH_PATH), std::string("@BATCH@")}})
+      for (std::size_t at; (at = text.find(from)) != std::string::npos;)
+        text.replace(at, from.size(), to);
+    return text;
+  }
+
+  void Check(const fs::path& record, const std::string& actual, Compare compare) {
+    if (Recording()) {
+      fs::create_directories(record.parent_path());
+      std::ofstream(record, std::ios::binary) << actual;
+      return;
+    }
+    ASSERT_TRUE(fs::exists(record)) << record << " is not recorded";
+    const std::string recorded = ReadFile(record);
+    SCOPED_TRACE(record.string());
+    switch (compare) {
+      case Compare::kBytes:
+        EXPECT_EQ(recorded, actual);
+        break;
+      case Compare::kJsonKeys:
+        ExpectKeysKept(nlohmann::json::parse(recorded), nlohmann::json::parse(actual), "$");
+        break;
+      case Compare::kCsvColumns:
+        ExpectColumnsKept(recorded, actual);
+        break;
+    }
+  }
+};
+
+TEST_P(GoldenTest, OutputsAreAsRecorded) {
+  const GoldenCase& c = GetParam();
+  fs::copy_file(fs::path(LUMAQ_SOURCE_DIR) / "examples/declining_herd.lmq", dir_ / "herd.lmq");
+  const fs::path record = kGoldenDir / c.name;
+  for (std::size_t i = 0; i < c.commands.size(); ++i) {
+    const Result result = Run(c.commands[i]);
+    const std::string step = std::to_string(i + 1);
+    Check(record / (step + ".status"), std::to_string(result.status) + "\n", Compare::kBytes);
+    Check(record / (step + ".out"), Portable(result.out), Compare::kBytes);
+    Check(record / (step + ".err"), Portable(result.err), Compare::kBytes);
+  }
+  for (const OutputFile& file : c.files)
+    Check(record / file.name, Portable(ReadFile(dir_ / file.name)), file.compare);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, GoldenTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
