@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help || options.version) {
-    Print(stdout,
-          options.help ? lumaq::BatchHelp() : std::string("lumaq-batch ") + lumaq::kVersion + "\n");
+    Print(stdout, options.help ? lumaq::BatchHelp() : lumaq::VersionText("lumaq-batch"));
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
 

@@ -78,7 +78,8 @@ const std::array kTable = {
     BatchOptionEntry{"save", 0, "OUT",
                      "after the presses, save the table to OUT exactly as \"Save values\"\n"
                      "does (the population row holds the population reached)\n",
-                     [](BatchOptions& o, const std::string& v) { o.save = FileName("--save", v); }},
+                     [](BatchOptions& o, const std::string& v) { o.save = FileName("--save", v); },
+                     BatchValueKind::kFile, "lmq"},
     BatchOptionEntry{"json", 0, nullptr,
                      "print one JSON object with the exact texts of the window: Title,\n"
                      "OldPopBox, NewPopBox, YearGrowthBox, OverallGrowthBox,\n"
@@ -94,7 +95,8 @@ const std::array kTable = {
                        if (v == "-")
                          throw EUsage("--trajectories needs a file, not standard output");
                        o.trajectories = FileName("--trajectories", v);
-                     }},
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{
         "summary", 0, "JSON",
         "write the results as numbers to JSON (\"-\": standard output, and\n"
@@ -105,7 +107,8 @@ const std::array kTable = {
         "95 % Wilson score interval, overall and by year, the years to\n"
         "extinction, the final totals (mean and percentiles) and the growth's\n"
         "mean and variance\n",
-        [](BatchOptions& o, const std::string& v) { o.summary = FileName("--summary", v); }},
+        [](BatchOptions& o, const std::string& v) { o.summary = FileName("--summary", v); },
+        BatchValueKind::kFile, "json"},
     BatchOptionEntry{"threshold", 0, "N",
                      "also give in the summary the probability of falling below N\n"
                      "females in some year of a trial (quasi-extinction), overall and\n"
@@ -120,19 +123,22 @@ const std::array kTable = {
                      "1,000,000) as SVG or PNG, by FILE's extension (.svg or .png)\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.plot_trajectories = ChartFile("--plot-trajectories", v);
-                     }},
+                     },
+                     BatchValueKind::kFile, "svg png"},
     BatchOptionEntry{
         "plot-risk", 0, "FILE",
         "draw the cumulative probability of extinction by year of the last\n"
         "press with its 95 % Wilson band (and the quasi-extinction curve\n"
         "with --threshold) as SVG or PNG\n",
-        [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); }},
+        [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); },
+        BatchValueKind::kFile, "svg png"},
     BatchOptionEntry{
         "plot-sweep", 0, "FILE",
         "with --sweep: draw the probability of extinction with its 95 %\n"
         "interval and lambda against the swept value, or a heat map of the\n"
         "probability over a grid of two, as SVG or PNG\n",
-        [](BatchOptions& o, const std::string& v) { o.plot_sweep = ChartFile("--plot-sweep", v); }},
+        [](BatchOptions& o, const std::string& v) { o.plot_sweep = ChartFile("--plot-sweep", v); },
+        BatchValueKind::kFile, "svg png"},
     BatchOptionEntry{"log", 0, nullptr,
                      "draw the trajectories on a log scale (default: when the totals span\n"
                      "more than two orders of magnitude)\n",
@@ -150,7 +156,8 @@ const std::array kTable = {
                              "--report writes HTML: the file name must end in .html, not \"" + v +
                              "\"");
                        o.report = v;
-                     }},
+                     },
+                     BatchValueKind::kFile, "html"},
     BatchOptionEntry{"set", 0, "ROW:CLASSES=TEXT",
                      "after the load, type TEXT into those cells of the table and reset\n"
                      "as the window does after an edit (repeatable, in order). ROW is\n"
@@ -158,7 +165,8 @@ const std::array kTable = {
                      "(0-14) or all (0-15)\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.sets.push_back(Parsed("--set", [&] { return ParseTableSetting(v); }));
-                     }},
+                     },
+                     BatchValueKind::kTableCells},
     BatchOptionEntry{"analyze", 0, nullptr,
                      "print the analysis of the table as the model uses it (projection\n"
                      "matrix, lambda, r, R0, generation time, stable age distribution,\n"
@@ -175,7 +183,8 @@ const std::array kTable = {
                          throw EUsage("--sweep: at most two parameters are swept");
                        o.sweep.parameters.push_back(
                            Parsed("--sweep", [&] { return ParseSweepValues(v); }));
-                     }},
+                     },
+                     BatchValueKind::kTableCells},
     BatchOptionEntry{
         "sweep-csv", 0, "CSV",
         "write the sweep as CSV: the swept values, lambda,\n"
@@ -183,7 +192,8 @@ const std::array kTable = {
         "ci95_low, ci95_high, growth_mean, growth_variance,\n"
         "final_total_median (and quasi_extinction_probability with\n"
         "--threshold) of each scenario's last press\n",
-        [](BatchOptions& o, const std::string& v) { o.sweep_csv = FileName("--sweep-csv", v); }},
+        [](BatchOptions& o, const std::string& v) { o.sweep_csv = FileName("--sweep-csv", v); },
+        BatchValueKind::kFile, "csv"},
     BatchOptionEntry{"jobs", 'j', "N",
                      "run N scenarios at once (default: the number of cores); the\n"
                      "results are the same whatever N\n",
@@ -207,7 +217,8 @@ const std::array kTable = {
                      "rows in scenario order\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.merge_summaries = FileName("--merge-summaries", v);
-                     }},
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{"quiet", 0, nullptr,
                      "no progress line (shown on a terminal while a run lasts more than a\n"
                      "second: trials done, rate and time left)\n",
