@@ -3,7 +3,8 @@
 # building the programs and running the test suite need. Extras on request:
 #   --fuzz     clang and its sanitizer run-times, for the fuzz preset
 #   --bench    Google Benchmark, for the bench preset
-#   --browser  Chromium, for the tests of the HTML report in a headless browser
+#   --browser  Chromium and pdftotext, for the tests of the HTML report in a headless browser
+#              and as printed
 #   --package  the Debian packaging tools, lintian and reuse, for cpack --preset deb and
 #              tools/check-package.sh
 #   --desktop  an X server, a window manager and X tools, for tools/check-desktop.sh and
@@ -17,7 +18,7 @@ base=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev loc
       qt6-charts-dev qt6-svg-dev libqt6opengl6-dev fonts-dejavu-core)
 fuzz=(clang libclang-rt-14-dev)
 bench=(libbenchmark-dev)
-browser=(chromium)
+browser=(chromium poppler-utils)
 package=(dpkg-dev fakeroot file lintian reuse)
 desktop=(xvfb openbox xdotool x11-utils imagemagick)
 
