@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     // The report shows the table as loaded, before the presses write the population row.
     lumaq::PictureRequest request;
     request.table = lumaq::TableTextsOf(ui);
+    if (stepping) stepping->SetContext(request.table, lumaq::ParameterFilePath(options));
     lumaq::PressForBatch(options, m, ui, &observers);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);

@@ -406,8 +406,8 @@ std::string ReportHtml(const ReportData& report) {
   html += ".</p>\n</header>\n<main>\n";
   if (!report.presses.empty() || !report.sweep.empty()) html += HowToReadSection();
   if (!report.presses.empty()) html += SummarySection(report);
-  if (report.analysis) html += AnalysisSection(*report.analysis);
   if (!report.figures.empty()) html += FiguresSection(report);
+  if (report.analysis) html += AnalysisSection(*report.analysis);
   if (!report.sweep.empty()) html += SweepSection(report);
   html += ParameterSection(report);
   html += ReproduceSection(report);

@@ -46,6 +46,7 @@ constexpr QSize kWindowSize{1280, 820};
 constexpr QSize kMinimumSize{440, 620};
 // Below this width the numbers go under the charts rather than beside them.
 constexpr int kNumbersBesideWidth = 900;
+constexpr int kNumbersWidth = 460;  // the numbers' column, their names and values
 
 constexpr const char* kRowNames[ChartsWindow::kRowCount] = {
     "Trials",
@@ -194,7 +195,15 @@ ChartsWindow::ChartsWindow(const LastRunRecorder& recorder, QWidget* parent)
 }
 
 void ChartsWindow::FitLegends() {
-  splitter_->setOrientation(width() < kNumbersBesideWidth ? Qt::Vertical : Qt::Horizontal);
+  const Qt::Orientation orientation = width() < kNumbersBesideWidth ? Qt::Vertical : Qt::Horizontal;
+  if (orientation != splitter_->orientation() || !splitter_sized_) {
+    // The charts take what the numbers leave: a column of them beside, a few rows under.
+    splitter_->setOrientation(orientation);
+    splitter_->setSizes(orientation == Qt::Horizontal
+                            ? QList<int>{width() - kNumbersWidth, kNumbersWidth}
+                            : QList<int>{height() * 3 / 4, height() / 4});
+    splitter_sized_ = isVisible();
+  }
   for (QChartView* view : {trajectories_, risk_}) {
     QLegend* legend = view->chart()->legend();
     // The legend goes beside a chart too narrow for its entries in one row, where no entry is
@@ -261,7 +270,9 @@ void ChartsWindow::showEvent(QShowEvent* event) {
 
 void ChartsWindow::keyPressEvent(QKeyEvent* event) {
   // Escape closes, as it closes a dialog; the controls inside pass it up.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+  // Ctrl+W too, when the control with the focus took it before the window's shortcut could.
+  if ((event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) ||
+      (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier)) {
     close();
     return;
   }

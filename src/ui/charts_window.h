@@ -104,6 +104,7 @@ class ChartsWindow : public QWidget {
   QString chart_name_;
   std::uint64_t drawn_ = std::numeric_limits<std::uint64_t>::max();  // PressesEnded() drawn
   bool shown_before_ = false;
+  bool splitter_sized_ = false;  // the splitter was given its first sizes while shown
 };
 
 }  // namespace lumaq

@@ -119,23 +119,25 @@ int Clamp(int value, int low, int high) { return std::max(low, std::min(value, h
 
 QRect PlaceBeside(const QRect& main, QSize wanted, const QSize& minimum, const QRect& screen) {
   wanted = wanted.boundedTo(screen.size());
-  // The room on each side of the main window, within the screen.
-  const int right = screen.right() - main.right();
-  const int left = main.left() - screen.left();
-  const int below = screen.bottom() - main.bottom();
-  const int above = main.top() - screen.top();
+  // The room on each side of the main window, within the screen, a small gap left between them
+  // (a frame may be reported a pixel short).
+  constexpr int kGap = 6;
+  const int right = screen.right() - main.right() - kGap;
+  const int left = main.left() - screen.left() - kGap;
+  const int below = screen.bottom() - main.bottom() - kGap;
+  const int above = main.top() - screen.top() - kGap;
   // A side fits when the window keeps at least its minimum size there; the roomier side wins.
   const int side_room = std::max(right, left);
   if (side_room >= minimum.width()) {
     const int width = std::min(wanted.width(), side_room);
-    const int x = right >= left ? main.right() + 1 : main.left() - width;
+    const int x = right >= left ? main.right() + 1 + kGap : main.left() - kGap - width;
     const int y = Clamp(main.top(), screen.top(), screen.bottom() + 1 - wanted.height());
     return QRect(x, y, width, wanted.height());
   }
   const int level_room = std::max(below, above);
   if (level_room >= minimum.height()) {
     const int height = std::min(wanted.height(), level_room);
-    const int y = below >= above ? main.bottom() + 1 : main.top() - height;
+    const int y = below >= above ? main.bottom() + 1 + kGap : main.top() - kGap - height;
     const int x = Clamp(main.left(), screen.left(), screen.right() + 1 - wanted.width());
     return QRect(x, y, wanted.width(), height);
   }

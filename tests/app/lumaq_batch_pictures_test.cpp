@@ -104,7 +104,7 @@ TEST_F(PicturesTest, ScaleOptionsChooseTheTotalsAxis) {
   struct Case {
     const char* option;
     const char* axis_title;
-  } cases[] = {{"--log", "Females (log scale; 0 below the break)"}, {"--linear", "Females"}};
+  } cases[] = {{"--log", "Females (log scale)"}, {"--linear", "Females"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     const Result result = Run(With({c.option, "--plot-trajectories", "t.svg"}));

@@ -392,12 +392,12 @@ class ChartsWindowTest : public QObject {
     } cases[] = {
         // Centred 560 wide: 520 on each side, too little; below and above too.
         {"centred, no room", QRect(520, 260, 560, 480), QRect(0, 0, 1280, 820)},
-        // At the left: 1040 to the right.
-        {"left", QRect(0, 100, 560, 480), QRect(560, 100, 1040, 820)},
+        // At the left: 1040 to the right, less a gap of 6.
+        {"left", QRect(0, 100, 560, 480), QRect(566, 100, 1034, 820)},
         // At the right: 1040 to the left, the top held within the screen.
-        {"right", QRect(1040, 500, 560, 480), QRect(0, 180, 1040, 820)},
+        {"right", QRect(1040, 500, 560, 480), QRect(0, 180, 1034, 820)},
         // Wide and at the top: 600 below.
-        {"top", QRect(100, 0, 1400, 400), QRect(100, 400, 1280, 600)},
+        {"top", QRect(100, 0, 1400, 400), QRect(100, 406, 1280, 594)},
     };
     for (const Case& c : cases) {
       const QRect placed = PlaceBeside(c.main, wanted, minimum, screen);
@@ -429,7 +429,7 @@ class ChartsWindowTest : public QObject {
          {std::pair{Qt::Key_W, Qt::ControlModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
       mf.ShowCharts();
       QVERIFY(QTest::qWaitForWindowActive(&charts));
-      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+      QTest::keyClick(charts.focusWidget() ? charts.focusWidget() : &charts, key, modifiers);
       QVERIFY(!charts.isVisible());
     }
   }
@@ -450,7 +450,8 @@ class ChartsWindowTest : public QObject {
       auto* view = charts.findChild<QChartView*>(name);
       QVERIFY2(view->height() >= 250, name);
       QVERIFY(!view->chart()->series().isEmpty());
-      QCOMPARE(CutTexts(view->chart()), QStringList{});
+      const QStringList cut = CutTexts(view->chart());
+      QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
       QVERIFY(view->focusPolicy() == Qt::NoFocus);
     }
     auto* splitter = charts.findChild<QSplitter*>("ChartsSplitter");
