@@ -20,7 +20,7 @@ COPYRIGHT = SPDX + "FileCopyrightText: 2026 The Lumaq developers"
 LICENCE = SPDX + "License-Identifier: GPL-3.0-or-later"
 HASH = (".sh", ".py", ".cmake", ".cff", ".desktop", ".gitignore", ".clang-format", ".toml",
         ".yml", ".yaml", ".h2m")
-HASH_NAMES = ("CMakeLists.txt", "run")
+HASH_NAMES = ("CMakeLists.txt", "run", "lintian-overrides")
 SLASH = (".cpp", ".h", ".h.in", ".cc", ".hpp")
 MARKUP = (".xml", ".xml.in", ".md", ".html.in")
 # Files REUSE reads for what they are: the licences themselves.
