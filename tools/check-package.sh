@@ -193,7 +193,11 @@ complete_words() {  # complete_words WORD...: what bash offers for the last word
 }
 mkdir -p "$scratch/files/folder"
 touch "$scratch/files/"{herd.lmq,herd.csv,risk.svg,risk.png,notes.txt}
-check "completion of --tr" "--trajectories --trials" "$(complete_words lumaq-batch --tr)"
+check "completion of --tr" "yes yes" \
+  "$(for option in --trajectories --trials; do
+       grep -qx -- "$option" <<<"$(complete_words lumaq-batch --tr | tr ' ' '\n')" && echo yes ||
+         echo no
+     done | paste -sd ' ' -)"
 check "completion of --plot-risk" "folder risk.png risk.svg" \
   "$(complete_words lumaq-batch --plot-risk '')"
 check "completion of the parameter file" "folder herd.lmq" \

@@ -22,3 +22,7 @@ message(STATUS "Debian build flags: ${debian_CPPFLAGS} ${debian_CXXFLAGS} | ${de
 add_compile_options(${debian_CPPFLAGS} ${debian_CXXFLAGS} -fno-ident
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 add_link_options(${debian_LDFLAGS})
+# Qt's resource compiler writes the time the embedded files were changed (from SOURCE_DATE_EPOCH
+# when it runs) from format 2 on; the first format holds none, so the window program's bytes
+# do not depend on when its resources were last compiled.
+set(LUMAQ_RCC_OPTIONS --format-version 1)
