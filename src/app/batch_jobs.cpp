@@ -1,6 +1,7 @@
 #include "app/batch_jobs.h"
 
 #include "app/batch_run.h"
+#include "study/plain_number.h"
 
 namespace lumaq {
 
@@ -39,8 +40,16 @@ std::string JobLines(const std::string& program, const BatchOptions& options) {
                                      "--presses", std::to_string(options.presses),
                                      "--seed",    std::to_string(options.seed.value())};
   if (options.threshold) {
+    // The first threshold as given first, so that a job's is the sweep's.
+    std::string thresholds = std::to_string(*options.threshold);
+    for (const std::int64_t t : options.thresholds)
+      if (t != *options.threshold) thresholds += "," + std::to_string(t);
     common.push_back("--threshold");
-    common.push_back(std::to_string(*options.threshold));
+    common.push_back(thresholds);
+  }
+  if (options.decline) {
+    common.push_back("--decline");
+    common.push_back(PlainNumber(*options.decline));
   }
   for (const TableSetting& set : options.sets) {
     common.push_back("--set");

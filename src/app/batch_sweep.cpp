@@ -35,6 +35,8 @@ ScenarioResult RunScenario(const BatchOptions& options, std::size_t scenario,
   }
   result.analysis = AnalyzeLifeRates(LifeRatesOf(m));
   RunRecorder recorder(options.threshold, 0);  // outcomes only, no totals of whole trials
+  recorder.SetRiskThresholds(options.thresholds);
+  recorder.SetDecline(options.decline);
   PressForBatch(options, m, ui, &recorder);
   result.summary = SummarizeRun(recorder, kVersion, ParameterFilePath(options));
   return result;
