@@ -7,8 +7,22 @@ namespace lumaq {
 namespace {
 
 // The word as a POSIX shell reads it back: as it is when every character is safe, otherwise
-// in single quotes.
+// in single quotes; a word with a line break as what printf prints, so that each job stays
+// one line. Throws EUsage for a word that ends in a line break, which that output loses.
 std::string ShellWord(const std::string& word) {
+  if (word.find('\n') != std::string::npos) {
+    if (word.back() == '\n')
+      throw EUsage("--emit-jobs: \"" + word +
+                   "\" ends in a line break, which a job's command line cannot keep");
+    // printf's %b reads "\n" as a line break and "\\" as a backslash, and nothing else here.
+    std::string escaped;
+    for (char c : word)
+      escaped += c == '\n'   ? std::string("\\n")
+                 : c == '\\' ? std::string("\\\\")
+                 : c == '\'' ? std::string("'\\''")
+                             : std::string(1, c);
+    return "\"$(printf '%b' '" + escaped + "')\"";
+  }
   bool safe = !word.empty();
   for (char c : word)
     if (!(std::isalnum(static_cast<unsigned char>(c)) ||
@@ -33,6 +47,13 @@ std::string ScenarioSummaryName(const std::optional<std::string>& summary, std::
 }
 
 std::string JobLines(const std::string& program, const BatchOptions& options) {
+  std::string out;
+  EmitJobLines(program, options, [&](const std::string& line) { out += line; });
+  return out;
+}
+
+void EmitJobLines(const std::string& program, const BatchOptions& options,
+                  const std::function<void(const std::string& line)>& line) {
   std::vector<std::string> common = {program,     "--quiet",
                                      "--years",   options.years,
                                      "--trials",  options.trials,
@@ -52,17 +73,12 @@ std::string JobLines(const std::string& program, const BatchOptions& options) {
     common.push_back("--sweep");
     common.push_back(term);
   }
-  std::string out;
-  for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s) {
-    std::vector<std::string> words = common;
-    for (const std::string& word :
-         {std::string("--scenario"), std::to_string(s), std::string("--summary"),
-          ScenarioSummaryName(options.summary, s), std::string("--"), ParameterFilePath(options)})
-      words.push_back(word);
-    for (std::size_t w = 0; w < words.size(); ++w) out += (w ? " " : "") + ShellWord(words[w]);
-    out += "\n";
-  }
-  return out;
+  std::string shared;
+  for (std::size_t w = 0; w < common.size(); ++w) shared += (w ? " " : "") + ShellWord(common[w]);
+  const std::string file = ShellWord(ParameterFilePath(options));
+  for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s)
+    line(shared + " --scenario " + std::to_string(s) + " --summary " +
+         ShellWord(ScenarioSummaryName(options.summary, s)) + " -- " + file + "\n");
 }
 
 }  // namespace lumaq

@@ -3,6 +3,7 @@
 // or a Slurm job array.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/batch_options.h"
@@ -12,8 +13,14 @@ namespace lumaq {
 // One line per scenario I: `program` with the years, trials and presses, --seed (which must
 // be set), the threshold, every --set and --sweep, --scenario I, --summary NAME_I.json (NAME
 // from --summary without its ".json", "scenario" without --summary), --quiet and the
-// parameter file's absolute path. Arguments are quoted for a POSIX shell where needed.
+// parameter file's absolute path. Arguments are quoted for a POSIX shell where needed, a line
+// break as printf's "\n". Throws EUsage for an argument that ends in a line break.
 std::string JobLines(const std::string& program, const BatchOptions& options);
+
+// The same lines handed to `line` one at a time, each ended by "\n", so that a large grid is
+// never held whole.
+void EmitJobLines(const std::string& program, const BatchOptions& options,
+                  const std::function<void(const std::string& line)>& line);
 
 // The summary file of scenario I: "out.json" -> "out_3.json", "out" -> "out_3".
 std::string ScenarioSummaryName(const std::optional<std::string>& summary, std::size_t scenario);

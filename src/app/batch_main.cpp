@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/batch_commands.h"
@@ -18,7 +19,9 @@
 #include "app/batch_report.h"
 #include "app/batch_run.h"
 #include "app/interrupt_stop.h"
+#include "app/output_paths.h"
 #include "app/progress_line.h"
+#include "app/study_outputs.h"
 #include "charts/offscreen_gui.h"
 #include "charts/study_pictures.h"
 #include "lumaq_version.h"
@@ -27,7 +30,6 @@
 #include "model/extended.h"
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
-#include "params/text_file.h"
 #include "study/analysis_report.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
   lumaq::BatchOptions options;
   try {
     options = lumaq::ParseBatchOptions(args);
+    if (!options.help && !options.version) lumaq::CheckOutputPaths(options);
   } catch (const lumaq::EUsage& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n" + lumaq::BatchUsage());
     return 2;
@@ -82,20 +85,23 @@ int main(int argc, char** argv) {
   std::string summary;
   std::optional<lumaq::ProgressLine> progress;
   // Ctrl+C stops the run after the current year; what it came to is still printed.
-  lumaq::InterruptStop interrupt;
+  std::optional<lumaq::InterruptStop> interrupt;
+  lumaq::StudyOutputs outputs;
   try {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
     // The outputs are opened before the run, so that a path that cannot be written fails at
     // once; each replaces its former file only when it is complete.
     std::optional<lumaq::TrajectoryCsvWriter> trajectories;
-    if (options.trajectories) trajectories.emplace(*options.trajectories);
-    lumaq::TextFile summary_file;
-    const bool summary_to_file = options.summary && *options.summary != "-";
-    if (summary_to_file) {
-      summary_file.Assign(*options.summary);
-      summary_file.OpenForWriting();
-      summary_file.Check();
+    if (options.trajectories) {
+      try {
+        trajectories.emplace(*options.trajectories);
+      } catch (const std::exception& e) {
+        throw lumaq::EOutputFailed(*options.trajectories, e);
+      }
     }
+    for (const auto& name :
+         {options.summary, options.plot_trajectories, options.plot_risk, options.report})
+      outputs.Open(name);
     // The summary needs only the outcomes; the trajectory chart also the trials' totals.
     const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
     std::optional<lumaq::RunRecorder> recorder;
@@ -111,11 +117,16 @@ int main(int argc, char** argv) {
     observers.Add(trajectories ? &*trajectories : nullptr);
     observers.Add(recorder ? &*recorder : nullptr);
     observers.Add(progress ? &*progress : nullptr);
-    observers.Add(&interrupt);
 
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
+    // A Ctrl+C while the table is typed at a terminal ends the program, as in any reading
+    // there; otherwise the signal is taken from the start.
+    const bool typed = lumaq::TableTypedAtTerminal(options);
+    if (!typed) interrupt.emplace();
     lumaq::LoadForBatch(options, m, ui);
+    if (typed) interrupt.emplace();
+    observers.Add(&*interrupt);
     // The report shows the table as loaded, before the presses write the population row.
     lumaq::PictureRequest request;
     request.table = lumaq::TableTextsOf(ui);
@@ -129,12 +140,14 @@ int main(int argc, char** argv) {
       analysis = lumaq::AnalyzeLifeRates(rates);
       if (!options.json) report += "\n" + lumaq::AnalysisText(rates, *analysis);
     }
-    if (trajectories) trajectories->Finish();
+    // From here on each output is written on its own: one that fails leaves the others.
+    if (trajectories) outputs.Attempt(*options.trajectories, [&] { trajectories->Finish(); });
     if (recorder) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
       if (options.summary) summary = lumaq::SummaryJson(run);
+      if (options.summary) outputs.Write(*options.summary, summary);
       if (pictures) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.
         lumaq::OffscreenGui gui;
@@ -145,18 +158,24 @@ int main(int argc, char** argv) {
                         : options.linear ? lumaq::ValueScale::kLinear
                                          : lumaq::ValueScale::kAuto;
         request.command_line.assign(argv, argv + argc);
-        lumaq::WriteStudyPictures(request, run, *recorder);
+        lumaq::WriteStudyPictures(
+            request, run, *recorder,
+            [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); });
       }
     }
-    if (summary_to_file) {
-      summary_file.WriteText(summary);
-      summary_file.Close();
-      summary_file.Check();
-    }
+  } catch (const lumaq::EOutputFailed& e) {
+    if (progress) progress->Finish();
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
   } catch (const std::exception& e) {
     if (progress) progress->Finish();
     // As the window's error box would show it; nothing goes to standard output.
     Print(stderr, lumaq::ErrorBoxText(lumaq::FailureMessage(e)) + "\n");
+    return 1;
+  }
+  if (!outputs.Failures().empty()) {
+    for (const std::string& failure : outputs.Failures())
+      Print(stderr, "lumaq-batch: " + failure + "\n");
     return 1;
   }
   // With the summary on standard output nothing else goes there.
@@ -165,5 +184,5 @@ int main(int argc, char** argv) {
     Print(stderr, "lumaq-batch: the output could not be written\n");
     return 1;
   }
-  return interrupt.Interrupted() ? 130 : 0;  // 128 + SIGINT, as the shells report it
+  return interrupt ? interrupt->ExitStatus() : 0;
 }

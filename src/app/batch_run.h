@@ -22,8 +22,12 @@ void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
               RunObserver* observer = nullptr);
 
 void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
-void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+// Whether every press was made (a stop leaves the later ones out).
+bool PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
                    RunObserver* observer = nullptr);
+
+// Whether the table is read from standard input and that is a terminal, where it is typed.
+bool TableTypedAtTerminal(const BatchOptions& options);
 
 // The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
 std::string ParameterFilePath(const BatchOptions& options);

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charts/chart_data.h"
 #include "charts/report_data.h"
+#include "charts/safe_write.h"
 #include "charts/trajectory_chart.h"
 #include "study/run_recorder.h"
 #include "study/run_summary.h"
@@ -53,11 +56,14 @@ struct PictureRequest {
   std::vector<std::string> command_line;  // the program and every argument
 };
 
-// Draws the charts of the last press and the report the request asks for and writes each file
-// as the parameter files are saved (a failure leaves a former file as it was). Needs a
-// QApplication. Throws EInOutError.
+// Writes one drawn file: `path` as the request named it, and its bytes.
+using PictureWriter = std::function<void(const std::string& path, std::string_view bytes)>;
+
+// Draws the charts of the last press and the report the request asks for and hands each file
+// to `write` as soon as it is drawn; by default each is written as the parameter files are
+// saved (a failure leaves a former file as it was, EInOutError). Needs a QApplication.
 void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
-                        const RunRecorder& recorder);
+                        const RunRecorder& recorder, const PictureWriter& write = WriteFileSafely);
 
 // What lumaq-batch was asked to draw of a sweep.
 struct SweepPictureRequest {
@@ -74,9 +80,10 @@ ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::str
                              const std::vector<SweepRow>& rows, const TableTexts& table,
                              const std::vector<std::string>& command_line);
 
-// Draws the sweep chart and the sweep's report the request asks for, and writes each file as
-// the parameter files are saved. Needs a QApplication. Throws EInOutError.
+// Draws the sweep chart and the sweep's report the request asks for, and hands each file to
+// `write` as WriteStudyPictures does. Needs a QApplication.
 void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& first,
-                        const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
+                        const std::vector<std::string>& names, const std::vector<SweepRow>& rows,
+                        const PictureWriter& write = WriteFileSafely);
 
 }  // namespace lumaq
