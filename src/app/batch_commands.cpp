@@ -18,7 +18,6 @@
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
-#include "model/random_generator.h"
 #include "params/text_file.h"
 #include "study/sweep_csv.h"
 #include "study/sweep_merge.h"
@@ -70,9 +69,8 @@ class OutputFile {
 
 int RunSweepCommand(BatchOptions options, const std::string& program,
                     const std::vector<std::string>& command_line) {
-  // One seed for every scenario, also when it comes from the clock, so the scenarios share
-  // their random numbers and the summary tells how to repeat them.
-  if (!options.seed) options.seed = MillisecondsSinceMidnightUtc();
+  // Every scenario has the one seed of the command (drawn when not given), so the scenarios
+  // share their random numbers and the summary tells how to repeat them.
   if (options.emit_jobs) return Finish(JobLines(program, options));
 
   std::string text;
@@ -97,8 +95,10 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     std::vector<SweepRow> rows;
     for (const ScenarioResult& r : results)
       rows.push_back(SweepRowOf(r.values, r.analysis, r.summary));
-    const std::string summary = SweepSummaryJson(options.sets, options.sweep, results);
-    csv_file.Write(SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows));
+    const std::string summary = SweepSummaryJson(options.sets, options.sweep, results,
+                                                 ProvenanceOf(options, table, command_line));
+    const std::string csv = SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows);
+    csv_file.Write(csv);
     if (options.plot_sweep || options.report) {
       // Qt starts only now, on the off-screen platform.
       OffscreenGui gui;
@@ -106,7 +106,9 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
                          results.front().summary, options.sweep.Names(), rows);
     }
     summary_file.Write(summary);
-    text = options.summary == "-" ? summary : SweepText(options.sweep.Names(), rows);
+    text = options.summary == "-"     ? summary
+           : options.sweep_csv == "-" ? csv
+                                      : SweepText(options.sweep.Names(), rows);
   } catch (const EScenarioFailed& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;

@@ -17,6 +17,7 @@
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
+#include "app/command_seed.h"
 #include "app/interrupt_stop.h"
 #include "app/progress_line.h"
 #include "charts/offscreen_gui.h"
@@ -26,6 +27,7 @@
 #include "model/extended.h"
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
+#include "params/param_commands.h"
 #include "params/text_file.h"
 #include "study/analysis_report.h"
 #include "study/leslie_analysis.h"
@@ -33,6 +35,7 @@
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
 #include "study/trajectory_csv.h"
+#include "study/trial_csv.h"
 
 namespace {
 
@@ -55,10 +58,23 @@ int main(int argc, char** argv) {
   if (options.help || options.version) {
     Print(stdout,
           options.help ? lumaq::BatchHelp() : std::string("lumaq-batch ") + lumaq::kVersion + "\n");
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      Print(stderr, "lumaq-batch: the output could not be written\n");
+      return 1;
+    }
+    return 0;
   }
 
   if (options.merge_summaries) return lumaq::RunMergeCommand(options);
+  // Without --seed one seed is drawn for the command; press k uses seed + k as with --seed, so
+  // the seed said here and recorded in the summary repeats every press.
+  if (!options.seed) {
+    options.seed = lumaq::CommandSeed();
+    options.seed_drawn = true;
+    if (!options.quiet && !options.emit_jobs && isatty(STDERR_FILENO))
+      Print(stderr, "lumaq-batch: seed " + std::to_string(*options.seed) +
+                        " (to repeat this run: --seed " + std::to_string(*options.seed) + ")\n");
+  }
   if (!options.sweep.parameters.empty()) {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
     // The jobs call this program as it was called, by its absolute path when given one.
@@ -82,6 +98,8 @@ int main(int argc, char** argv) {
     // once; each replaces its former file only when it is complete.
     std::optional<lumaq::TrajectoryCsvWriter> trajectories;
     if (options.trajectories) trajectories.emplace(*options.trajectories);
+    std::optional<lumaq::TrialCsvWriter> trials_csv;
+    if (options.trials_csv) trials_csv.emplace(*options.trials_csv, options.threshold);
     lumaq::TextFile summary_file;
     const bool summary_to_file = options.summary && *options.summary != "-";
     if (summary_to_file) {
@@ -102,6 +120,7 @@ int main(int argc, char** argv) {
 
     lumaq::ObserverList observers;
     observers.Add(trajectories ? &*trajectories : nullptr);
+    observers.Add(trials_csv ? &*trials_csv : nullptr);
     observers.Add(recorder ? &*recorder : nullptr);
     observers.Add(progress ? &*progress : nullptr);
     observers.Add(&interrupt);
@@ -115,6 +134,9 @@ int main(int argc, char** argv) {
     lumaq::PressForBatch(options, m, ui, &observers);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
+    // "--save -": the table goes to standard output instead of the texts, unless a stop came.
+    if (options.save == "-")
+      report = interrupt.Interrupted() ? "" : lumaq::ParameterFileText(lumaq::TableTextsOf(ui));
     // The rates come from the last reset, which the presses leave as they are.
     std::optional<lumaq::LeslieAnalysis> analysis;
     if (options.analyze) {
@@ -123,10 +145,13 @@ int main(int argc, char** argv) {
       if (!options.json) report += "\n" + lumaq::AnalysisText(rates, *analysis);
     }
     if (trajectories) trajectories->Finish();
+    if (trials_csv) trials_csv->Finish();
     if (recorder) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
+      run.provenance =
+          lumaq::ProvenanceOf(options, request.table, std::vector<std::string>(argv, argv + argc));
       if (options.summary) summary = lumaq::SummaryJson(run);
       if (pictures) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.

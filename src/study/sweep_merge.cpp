@@ -12,9 +12,16 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What makes two summaries parts of one sweep.
-constexpr const char* kSharedKeys[] = {"file",      "years", "trials", "presses",
-                                       "threshold", "seeds", "sets",   "sweep"};
+// What makes two summaries parts of one sweep, besides their program's version and table.
+constexpr const char* kSharedKeys[] = {"years", "trials", "presses", "threshold",
+                                       "seeds", "sets",   "sweep"};
+
+// The table a summary ran: its digest where recorded, so that the same table at another path
+// is the same and an edited one at the same path is not; the path in older summaries.
+Json TableOf(const Json& summary) {
+  if (summary.contains("table")) return summary.at("table").at("sha256");
+  return summary.at("file");
+}
 
 std::optional<double> OptionalReal(const Json& value) {
   if (value.is_null()) return std::nullopt;
@@ -46,6 +53,9 @@ SweepRow RowOf(const Json& scenario) {
     const auto probability = OptionalProbability(last.at("quasi_extinction").at("probability"));
     if (probability) row.quasi_extinction = probability;
   }
+  // Summaries written before the stochastic growth rate leave its field empty.
+  if (last.contains("stochastic_r") && !last.at("stochastic_r").is_null())
+    row.stochastic_r = last.at("stochastic_r").at("mean").get<double>();
   return row;
 }
 
@@ -87,11 +97,21 @@ std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
       if (!shared) {
         shared = Json::object();
         for (const char* key : kSharedKeys) (*shared)[key] = json.at(key);
+        (*shared)["version"] = json.at("version");
+        (*shared)["table"] = TableOf(json);
         shared_from = name;
         count = 1;
         for (const Json& parameter : json["sweep"]) count *= parameter.at("values").size();
         if (count == 0) throw EMerge(name + ": a sweep parameter has no values");
       }
+      if (json.at("version") != (*shared)["version"])
+        throw EMerge(name + ": made by lumaq-batch " + json.at("version").get<std::string>() +
+                     ", " + shared_from + " by lumaq-batch " +
+                     (*shared)["version"].get<std::string>() +
+                     ": summaries of one program version only");
+      if (TableOf(json) != (*shared)["table"])
+        throw EMerge(name + ": from another sweep than " + shared_from + " (its table differs" +
+                     (json.contains("table") ? ": another SHA-256)" : ")"));
       for (const char* key : kSharedKeys)
         if (json.at(key) != (*shared)[key])
           throw EMerge(name + ": from another sweep than " + shared_from + " (its \"" + key +

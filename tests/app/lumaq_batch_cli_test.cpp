@@ -96,7 +96,7 @@ TEST_F(LumaqBatchTest, TextsThatAreNotUtf8AreWrittenOneCharacterPerByte) {
   EXPECT_NE(result.out.find("\"NewPopBox\": \"##\""), std::string::npos);
 }
 
-TEST_F(LumaqBatchTest, WithoutASeedTheClockSeedsTheRun) {
+TEST_F(LumaqBatchTest, WithoutASeedADrawnSeedRunsIt) {
   WriteTable("table.lmq", kTable);
   const Result result = Run({"--json", "table.lmq"});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -207,8 +207,8 @@ TEST_F(LumaqBatchTest, TableFromAFifo) {
 TEST_F(LumaqBatchTest, StandardInputIsBoundedToo) {
   std::ofstream(dir_ / "sparse.lmq").close();
   fs::resize_file(dir_ / "sparse.lmq", std::uintmax_t{1} << 30);
-  for (const std::string& shell : {std::string("cat /dev/zero |"), std::string("</dev/zero"),
-                                   std::string("<sparse.lmq")}) {
+  for (const std::string& shell :
+       {std::string("cat /dev/zero |"), std::string("</dev/zero"), std::string("<sparse.lmq")}) {
     SCOPED_TRACE(shell);
     const Result result = Run({"--json", "-"}, "LC_ALL=C", shell);
     EXPECT_EQ(result.status, 1);
