@@ -20,7 +20,7 @@
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
-#include "model/random_generator.h"
+#include "params/text_file.h"
 #include "study/sweep_csv.h"
 #include "study/sweep_merge.h"
 #include "study/sweep_summary.h"
@@ -55,9 +55,8 @@ bool ReportFailures(const StudyOutputs& outputs) {
 
 int RunSweepCommand(BatchOptions options, const std::string& program,
                     const std::vector<std::string>& command_line) {
-  // One seed for every scenario, also when it comes from the clock, so the scenarios share
-  // their random numbers and the summary tells how to repeat them.
-  if (!options.seed) options.seed = MillisecondsSinceMidnightUtc();
+  // Every scenario has the one seed of the command (drawn when not given), so the scenarios
+  // share their random numbers and the summary tells how to repeat them.
   if (options.emit_jobs) {
     try {
       EmitJobLines(program, options, [](const std::string& line) { Print(stdout, line); });
@@ -101,11 +100,14 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
       rows.push_back(SweepRowOf(r.values, r.analysis, r.summary));
     // The summary, by far the largest of the texts, is made only when asked for.
     const std::string summary =
-        options.summary ? SweepSummaryJson(options.sets, options.sweep, results) : "";
+        options.summary ? SweepSummaryJson(options.sets, options.sweep, results,
+                                           ProvenanceOf(options, table, command_line))
+                        : "";
+    const std::string csv =
+        options.sweep_csv ? SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows)
+                          : "";
     // From here on each output is written on its own: one that fails leaves the others.
-    if (options.sweep_csv)
-      outputs.Write(*options.sweep_csv,
-                    SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows));
+    if (options.sweep_csv) outputs.Write(*options.sweep_csv, csv);
     if (options.summary) outputs.Write(*options.summary, summary);
     if (options.plot_sweep || options.report) {
       // Qt starts only now, on the off-screen platform.
@@ -115,7 +117,9 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
           options.sweep.Names(), rows,
           [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); });
     }
-    text = options.summary == "-" ? summary : SweepText(options.sweep.Names(), rows);
+    text = options.summary == "-"     ? summary
+           : options.sweep_csv == "-" ? csv
+                                      : SweepText(options.sweep.Names(), rows);
   } catch (const EOutputFailed& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;

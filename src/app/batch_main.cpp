@@ -18,6 +18,7 @@
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
+#include "app/command_seed.h"
 #include "app/interrupt_stop.h"
 #include "app/output_paths.h"
 #include "app/progress_line.h"
@@ -30,12 +31,14 @@
 #include "model/extended.h"
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
+#include "params/param_commands.h"
 #include "study/analysis_report.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
 #include "study/trajectory_csv.h"
+#include "study/trial_csv.h"
 
 namespace {
 
@@ -59,7 +62,11 @@ int main(int argc, char** argv) {
   if (options.help || options.version) {
     Print(stdout,
           options.help ? lumaq::BatchHelp() : std::string("lumaq-batch ") + lumaq::kVersion + "\n");
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      Print(stderr, "lumaq-batch: the output could not be written\n");
+      return 1;
+    }
+    return 0;
   }
   // A counter forced by LUMAQ_COUNTER that cannot run here: nothing is run rather than a run
   // counted otherwise than asked.
@@ -69,6 +76,15 @@ int main(int argc, char** argv) {
   }
 
   if (options.merge_summaries) return lumaq::RunMergeCommand(options);
+  // Without --seed one seed is drawn for the command; press k uses seed + k as with --seed, so
+  // the seed said here and recorded in the summary repeats every press.
+  if (!options.seed) {
+    options.seed = lumaq::CommandSeed();
+    options.seed_drawn = true;
+    if (!options.quiet && !options.emit_jobs && isatty(STDERR_FILENO))
+      Print(stderr, "lumaq-batch: seed " + std::to_string(*options.seed) +
+                        " (to repeat this run: --seed " + std::to_string(*options.seed) + ")\n");
+  }
   if (!options.sweep.parameters.empty()) {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
     // The jobs call this program as it was called, by its absolute path when given one.
@@ -99,6 +115,14 @@ int main(int argc, char** argv) {
         throw lumaq::EOutputFailed(*options.trajectories, e);
       }
     }
+    std::optional<lumaq::TrialCsvWriter> trials_csv;
+    if (options.trials_csv) {
+      try {
+        trials_csv.emplace(*options.trials_csv, options.threshold);
+      } catch (const std::exception& e) {
+        throw lumaq::EOutputFailed(*options.trials_csv, e);
+      }
+    }
     for (const auto& name :
          {options.summary, options.plot_trajectories, options.plot_risk, options.report})
       outputs.Open(name);
@@ -115,6 +139,7 @@ int main(int argc, char** argv) {
 
     lumaq::ObserverList observers;
     observers.Add(trajectories ? &*trajectories : nullptr);
+    observers.Add(trials_csv ? &*trials_csv : nullptr);
     observers.Add(recorder ? &*recorder : nullptr);
     observers.Add(progress ? &*progress : nullptr);
 
@@ -133,6 +158,9 @@ int main(int argc, char** argv) {
     lumaq::PressForBatch(options, m, ui, &observers);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
+    // "--save -": the table goes to standard output instead of the texts, unless a stop came.
+    if (options.save == "-")
+      report = interrupt->Interrupted() ? "" : lumaq::ParameterFileText(lumaq::TableTextsOf(ui));
     // The rates come from the last reset, which the presses leave as they are.
     std::optional<lumaq::LeslieAnalysis> analysis;
     if (options.analyze) {
@@ -142,10 +170,13 @@ int main(int argc, char** argv) {
     }
     // From here on each output is written on its own: one that fails leaves the others.
     if (trajectories) outputs.Attempt(*options.trajectories, [&] { trajectories->Finish(); });
+    if (trials_csv) outputs.Attempt(*options.trials_csv, [&] { trials_csv->Finish(); });
     if (recorder) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
+      run.provenance =
+          lumaq::ProvenanceOf(options, request.table, std::vector<std::string>(argv, argv + argc));
       if (options.summary) summary = lumaq::SummaryJson(run);
       if (options.summary) outputs.Write(*options.summary, summary);
       if (pictures) {

@@ -70,14 +70,19 @@ const std::array kTable = {
     BatchOptionEntry{"seed", 0, "S",
                      "seed the random generator with S + k at press k (k = 0 .. K-1,\n"
                      "modulo 2^32) for reproducible runs; S from 0 to 4294967295.\n"
-                     "Without it every press reads the clock, as the window does\n",
+                     "Without it S is drawn once for the command (from the system's\n"
+                     "random bytes, the clock and the process id) and the presses follow\n"
+                     "the same rule; S is said on standard error when that is a terminal\n"
+                     "(unless --quiet) and recorded in the summary, so --seed S repeats\n"
+                     "every press\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.seed = static_cast<std::uint32_t>(
                            ParseWhole("--seed", v, 0, std::numeric_limits<std::uint32_t>::max()));
                      }},
     BatchOptionEntry{"save", 0, "OUT",
                      "after the presses, save the table to OUT exactly as \"Save values\"\n"
-                     "does (the population row holds the population reached)\n",
+                     "does (the population row holds the population reached); \"-\":\n"
+                     "standard output, and then nothing else is printed there\n",
                      [](BatchOptions& o, const std::string& v) { o.save = FileName("--save", v); }},
     BatchOptionEntry{"json", 0, nullptr,
                      "print one JSON object with the exact texts of the window: Title,\n"
@@ -95,12 +100,23 @@ const std::array kTable = {
                          throw EUsage("--trajectories needs a file, not standard output");
                        o.trajectories = FileName("--trajectories", v);
                      }},
+    BatchOptionEntry{"trials-csv", 0, "CSV",
+                     "write one row per trial to CSV: a header, then rows press,trial,\n"
+                     "end (extinct, passed_cap: above 1,000,000 females, or all_years),\n"
+                     "end_year (the last year simulated), min_total and min_year (the\n"
+                     "smallest total of years 0 .. end_year and the first year of it),\n"
+                     "final_total and first_below_year (the first year 1 .. end_year\n"
+                     "ending below --threshold; empty when none or without it)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       if (v == "-") throw EUsage("--trials-csv needs a file, not standard output");
+                       o.trials_csv = FileName("--trials-csv", v);
+                     }},
     BatchOptionEntry{
         "summary", 0, "JSON",
         "write the results as numbers to JSON (\"-\": standard output, and\n"
         "then nothing else is printed there): version, file, years, trials,\n"
-        "presses, the seed of every press (also one read from the clock, to\n"
-        "repeat the run with --seed) and for each press the extinctions, the\n"
+        "presses, the seed of every press (also a drawn one, to repeat the\n"
+        "run with --seed) and for each press the extinctions, the\n"
         "trials that passed 1,000,000, the probability of extinction with its\n"
         "95 % Wilson score interval, overall and by year, the years to\n"
         "extinction, the final totals (mean and percentiles) and the growth's\n"
@@ -167,8 +183,8 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string&) { o.analyze = true; }},
     BatchOptionEntry{"sweep", 0, "ROW:CLASSES=V1,V2,...",
                      "run one scenario per value, each with the same years, trials and\n"
-                     "seeds (a second --sweep makes a grid; the clock is read once when\n"
-                     "there is no --seed); prints a table of the scenarios, and the\n"
+                     "seeds (a second --sweep makes a grid; one seed is drawn when there\n"
+                     "is no --seed); prints a table of the scenarios, and the\n"
                      "summary holds one entry per scenario\n",
                      [](BatchOptions& o, const std::string& v) {
                        if (o.sweep.parameters.size() == 2)
@@ -191,7 +207,8 @@ const std::array kTable = {
         "stopping_added_mortality, extinctions, extinction_probability,\n"
         "ci95_low, ci95_high, growth_mean, growth_variance,\n"
         "final_total_median (and quasi_extinction_probability with\n"
-        "--threshold) of each scenario's last press\n",
+        "--threshold) of each scenario's last press; \"-\": standard output,\n"
+        "and then nothing else is printed there\n",
         [](BatchOptions& o, const std::string& v) { o.sweep_csv = FileName("--sweep-csv", v); }},
     BatchOptionEntry{"jobs", 'j', "N",
                      "run N scenarios at once (default: the number of cores); the\n"

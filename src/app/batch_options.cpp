@@ -29,6 +29,7 @@ void CheckSweepOptions(const BatchOptions& options) {
   }
   for (const auto& [given, name] :
        {std::pair{bool(options.trajectories), "--trajectories"},
+        std::pair{bool(options.trials_csv), "--trials-csv"},
         std::pair{bool(options.save), "--save"}, std::pair{options.json, "--json"}})
     if (given) throw EUsage(std::string(name) + " cannot be combined with --sweep");
   if (options.scenario && !options.seed)
@@ -127,7 +128,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   if (files[0].empty()) throw EUsage("the parameter file name is empty");
   options.file = files[0];
   if (options.threshold && !options.summary && !options.sweep_csv && !options.plot_risk &&
-      !options.report)
+      !options.report && !options.trials_csv)
     throw EUsage(
         "--threshold gives a figure of the summary: it needs --summary, --plot-risk or --report");
   if ((options.plot_trajectories || options.plot_risk) && !options.sweep.parameters.empty())
@@ -150,6 +151,15 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     throw EUsage("--analyze with --json: the analysis goes into --summary");
   if (options.summary == "-" && options.json)
     throw EUsage("--summary - and --json both want standard output");
+  // Standard output takes one thing.
+  std::vector<std::string> to_stdout;
+  for (const auto& [given, name] :
+       {std::pair{options.summary == "-", "--summary -"},
+        std::pair{options.sweep_csv == "-", "--sweep-csv -"},
+        std::pair{options.save == "-", "--save -"}, std::pair{options.json, "--json"}})
+    if (given) to_stdout.push_back(name);
+  if (to_stdout.size() > 1)
+    throw EUsage(to_stdout[0] + " and " + to_stdout[1] + " both want standard output");
   return options;
 }
 

@@ -18,10 +18,12 @@ struct BatchOptions {
   std::string years = "1";   // the text put into Runsbox, unchecked as a user would type it
   std::string trials = "1";  // the text put into NofTrialsBox
   std::uint32_t presses = 1;
-  std::optional<std::uint32_t> seed;  // press k seeds S + k; without it the clock is read
+  std::optional<std::uint32_t> seed;  // press k seeds S + k
+  bool seed_drawn = false;            // the seed was drawn for the command, not given
   std::optional<std::string> save;
   bool json = false;
   std::optional<std::string> trajectories;       // the CSV of every year of every trial
+  std::optional<std::string> trials_csv;         // the CSV of how every trial ended
   std::optional<std::string> summary;            // the summary JSON; "-" for standard output
   std::optional<std::int64_t> threshold;         // quasi-extinction below this many females
   bool quiet = false;                            // no progress line

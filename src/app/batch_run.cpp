@@ -22,6 +22,17 @@ std::string FullPath(const std::string& name) {
 
 }  // namespace
 
+Provenance ProvenanceOf(const BatchOptions& options, const TableTexts& table,
+                        std::vector<std::string> command_line) {
+  Provenance provenance;
+  provenance.table = table;
+  for (const TableSetting& set : options.sets)
+    provenance.sets.push_back(set.cells.name + "=" + set.text);
+  provenance.command_line = std::move(command_line);
+  provenance.seed_drawn = options.seed_drawn;
+  return provenance;
+}
+
 std::string ParameterFilePath(const BatchOptions& options) {
   return options.file == "-" ? "/dev/stdin" : FullPath(options.file);
 }
@@ -56,7 +67,8 @@ bool PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
     }
   }
   if (stopped()) return true;
-  if (options.save) {
+  // "-" is standard output, which the caller writes.
+  if (options.save && *options.save != "-") {
     ui.ScriptDialog(FileDialog::SaveLumaqFileDialog, FullPath(*options.save));
     SaveBtnClick(ui);
   }

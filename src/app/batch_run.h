@@ -3,11 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/batch_options.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/run_observer.h"
+#include "study/run_summary.h"
 
 namespace lumaq {
 
@@ -15,9 +17,10 @@ namespace lumaq {
 // (given as its absolute path, which the title then shows), types each of options.sets into
 // the table with the reset of an edit (LoadForBatch), then puts the years and trials texts
 // into their boxes, presses Run options.presses times and, with options.save, saves as
-// "Save values" does (PressForBatch). Throws the failure of whichever step fails, as the error
-// box would report it. The observer, when given, follows every press; when it asks to stop, the
-// press under way ends after its year and no later press or save is made.
+// "Save values" does (PressForBatch); a --save of "-" is left to the caller. Throws the failure of
+// whichever step fails, as the error box would report it. The observer, when given, follows every
+// press; when it asks to stop, the press under way ends after its year and no later press or save
+// is made.
 void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
               RunObserver* observer = nullptr);
 
@@ -28,6 +31,11 @@ bool PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
 
 // Whether the table is read from standard input and that is a terminal, where it is typed.
 bool TableTypedAtTerminal(const BatchOptions& options);
+
+// What made the run: the table as the presses start from it, the --set settings as written,
+// the command line and whether the seed was drawn.
+Provenance ProvenanceOf(const BatchOptions& options, const TableTexts& table,
+                        std::vector<std::string> command_line);
 
 // The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
 std::string ParameterFilePath(const BatchOptions& options);

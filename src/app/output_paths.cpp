@@ -61,6 +61,7 @@ void CheckOutputPaths(const BatchOptions& options) {
   } else {
     if (options.file != "-") inputs.push_back({"the parameter file", options.file});
     Add(outputs, "--trajectories", options.trajectories);
+    Add(outputs, "--trials-csv", options.trials_csv);
     Add(outputs, "--summary", options.summary);
     Add(outputs, "--sweep-csv", options.sweep_csv);
     Add(outputs, "--plot-trajectories", options.plot_trajectories);

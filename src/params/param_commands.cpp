@@ -54,4 +54,11 @@ void SaveBtnClick(WindowSurface& ui) {
   ui.SetTitle(TitleWithFile(ui.DialogFileName(FileDialog::SaveLumaqFileDialog)));
 }
 
+std::string ParameterFileText(const TableTexts& table) {
+  std::string text;
+  for (const auto& row : table)
+    for (const std::string& cell : row) text += cell + "\r\n";
+  return text;
+}
+
 }  // namespace lumaq

@@ -2,6 +2,8 @@
 // table as a ".lmq" file, one cell per line, row by row, each line ended by CR LF.
 #pragma once
 
+#include <string>
+
 #include "model/model_state.h"
 #include "model/window_surface.h"
 
@@ -18,5 +20,9 @@ void LoadBtnClick(ModelState& m, WindowSurface& ui);
 // in the title. A cancel changes nothing. Throws EInOutError when the file cannot be written;
 // a file that existed then keeps its former content, and the title is not changed.
 void SaveBtnClick(WindowSurface& ui);
+
+// The bytes SaveBtnClick writes for a table of these texts: each text followed by CR LF, row by
+// row, classes 0 to 15 within a row.
+std::string ParameterFileText(const TableTexts& table);
 
 }  // namespace lumaq

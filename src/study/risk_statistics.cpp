@@ -95,6 +95,18 @@ PressSummary SummarizePress(const PressRecord& record, std::int32_t press,
   out.passed_cap = record.passed_cap;
   out.growth_mean = record.growth_mean;
   out.growth_variance = record.growth_variance;
+  if (record.log_growth_years > 0) {
+    const long double years = static_cast<long double>(record.log_growth_years);
+    StochasticGrowth r;
+    r.years = record.log_growth_years;
+    r.mean = static_cast<double>(record.log_growth_mean);
+    if (record.log_growth_years > 1) {
+      const long double sd = std::sqrt(record.log_growth_m2 / (years - 1));
+      r.sd = static_cast<double>(sd);
+      r.se = static_cast<double>(sd / std::sqrt(years));
+    }
+    out.stochastic_r = r;
+  }
   const std::int64_t n = record.trials_ended;
   if (n > 0) {
     out.extinction_probability = WilsonInterval(record.extinctions, n);

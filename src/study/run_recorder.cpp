@@ -1,5 +1,7 @@
 #include "study/run_recorder.h"
 
+#include <cmath>
+
 #include "model/reset.h"
 #include "model/run_displays.h"
 
@@ -19,6 +21,9 @@ void RunRecorder::PressStarted(std::uint32_t seed, std::int32_t trials, std::int
 void RunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
   PressRecord& press = presses_.back();
   last_total_ = TotalFemales(m);
+  log_years_ = 0;
+  log_mean_ = 0;
+  log_m2_ = 0;
   fell_below_ = false;
   trajectories_complete_before_ = press.trajectories_complete;
   trial_open_ = true;
@@ -36,6 +41,12 @@ void RunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
 
 void RunRecorder::YearEnded(std::int32_t, std::int32_t year, const ModelState& m) {
   PressRecord& press = presses_.back();
+  if (last_total_ > 0 && m.NewTotal > 0) {
+    const long double x = std::log(static_cast<long double>(m.NewTotal) / last_total_);
+    const long double delta = x - log_mean_;
+    log_mean_ += delta / static_cast<long double>(++log_years_);
+    log_m2_ += delta * (x - log_mean_);
+  }
   last_total_ = m.NewTotal;
   if (keeping_totals_) press.trajectories.back().totals.push_back(last_total_);
   if (threshold_ && !fell_below_ && last_total_ < *threshold_) {
@@ -56,6 +67,15 @@ void RunRecorder::TrialEnded(std::int32_t, std::int32_t years, TrialEnd why) {
     ++press.passed_cap;
   }
   ++press.final_totals[last_total_];
+  if (log_years_ > 0) {
+    // Chan's combination of the press's mean and squared deviations with the trial's.
+    const long double n_a = static_cast<long double>(press.log_growth_years);
+    const long double n_b = static_cast<long double>(log_years_);
+    const long double delta = log_mean_ - press.log_growth_mean;
+    press.log_growth_years += log_years_;
+    press.log_growth_mean += delta * n_b / (n_a + n_b);
+    press.log_growth_m2 += log_m2_ + delta * delta * n_a * n_b / (n_a + n_b);
+  }
   if (keeping_totals_) {
     press.trajectories.back().end = why;
     // Give back what the years the trial did not run had set aside.

@@ -47,6 +47,11 @@ struct PressRecord {
   // the variance is absent where the window shows "##".
   std::optional<double> growth_mean;
   std::optional<double> growth_variance;
+  // ln(N(t) / N(t - 1)) over every year t whose start and end totals are both above 0, in all
+  // trials: their count, mean and sum of squared deviations from the mean (Welford).
+  std::int64_t log_growth_years = 0;
+  long double log_growth_mean = 0;
+  long double log_growth_m2 = 0;
   // The first trials' totals, as many as the limit allowed.
   std::vector<Trajectory> trajectories;
   bool trajectories_complete = true;  // every trial's totals are in `trajectories`
@@ -83,6 +88,10 @@ class RunRecorder : public RunObserver {
   std::vector<PressRecord> presses_;
   // The trial under way.
   std::int64_t last_total_ = 0;
+  // Its log growth, added to the press's when the trial ends (a dropped trial leaves none).
+  std::int64_t log_years_ = 0;
+  long double log_mean_ = 0;
+  long double log_m2_ = 0;
   bool fell_below_ = false;
   std::int32_t fell_below_year_ = 0;
   bool keeping_totals_ = false;

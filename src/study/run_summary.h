@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/window_surface.h"  // TableTexts
 #include "study/leslie_analysis.h"
 
 namespace lumaq {
@@ -48,6 +49,16 @@ struct QuasiExtinction {
   std::vector<YearProbability> by_year;
 };
 
+// The stochastic growth rate: the mean of r_t = ln(N(t) / N(t - 1)) over the years t of all
+// trials that started and ended with females (so not the year of an extinction), with the
+// sample standard deviation of those r_t and the standard error of their mean, sd / sqrt(years).
+struct StochasticGrowth {
+  std::int64_t years = 0;    // the years counted, over all trials
+  double mean = 0;           // per year, as a natural log ratio (0.01: about 1 % a year)
+  std::optional<double> sd;  // absent for fewer than 2 years
+  std::optional<double> se;
+};
+
 // One press of Run.
 struct PressSummary {
   std::int32_t press = 0;  // from 1
@@ -62,10 +73,20 @@ struct PressSummary {
   std::vector<YearProbability> extinct_by_year;
   std::optional<YearsToExtinction> years_to_extinction;  // absent without extinctions
   std::optional<FinalTotal> final_total;                 // absent without trials
-  // The window's mean and variance of the yearly growth, in percent, at full precision.
+  // The window's mean and variance of the yearly growth, in percent, at full precision, as the
+  // window computes them: with several trials, the years after a trial ended count 0 % growth.
   std::optional<double> growth_mean;
   std::optional<double> growth_variance;            // absent where the window shows "##"
   std::optional<QuasiExtinction> quasi_extinction;  // only with a threshold
+  std::optional<StochasticGrowth> stochastic_r;     // absent without a year counted
+};
+
+// What made a run, so that a reader can check it and repeat it.
+struct Provenance {
+  TableTexts table;  // the table's 64 texts as the presses started from them (after --set)
+  std::vector<std::string> sets;          // every --set, as written
+  std::vector<std::string> command_line;  // every argument, the program's name first
+  bool seed_drawn = false;                // the seed was drawn for the command, not given
 };
 
 // A whole run of lumaq-batch.
@@ -79,6 +100,7 @@ struct RunSummary {
   std::vector<std::uint32_t> seeds;  // one per press, also when read from the clock
   std::vector<PressSummary> presses;
   std::optional<LeslieAnalysis> analysis;  // the table's analysis, when asked for
+  std::optional<Provenance> provenance;    // lumaq-batch's; absent for a run of the window
 };
 
 }  // namespace lumaq

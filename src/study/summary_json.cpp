@@ -1,9 +1,11 @@
 #include "study/summary_json.h"
 
+#include "params/param_commands.h"
 #include "study/analysis_report.h"
 #include "study/json_text.h"
 #include "study/plain_number.h"
 #include "study/risk_statistics.h"
+#include "study/sha256.h"
 
 namespace lumaq {
 
@@ -12,6 +14,12 @@ namespace {
 template <typename Integer>
 std::string Number(const std::optional<Integer>& value) {
   return value ? std::to_string(*value) : "null";
+}
+
+std::string JsonStrings(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? ", " : "") + JsonString(texts[i]);
+  return out + "]";
 }
 
 std::string Real(const std::optional<double>& value) {
@@ -72,6 +80,12 @@ std::string PressJson(const PressSummary& s) {
     out += in + "  \"probability\": " + ProbabilityJson(q->probability) + ",\n";
     out += in + "  \"by_year\": " + CurveJson(q->by_year, in + "  ") + "\n" + in + "}";
   }
+  out += ",\n" + in + "\"stochastic_r\": ";
+  if (const auto& r = s.stochastic_r)
+    out += "{\"mean\": " + PlainNumber(r->mean) + ", \"sd\": " + Real(r->sd) +
+           ", \"se\": " + Real(r->se) + ", \"years\": " + std::to_string(r->years) + "}";
+  else
+    out += "null";
   return out + "\n    }";
 }
 
@@ -104,7 +118,26 @@ RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
 std::string SummaryJson(const RunSummary& summary) {
   std::string out = "{\n" + RunFieldsJson(summary);
   if (summary.analysis) out += "  \"analysis\": " + AnalysisJson(*summary.analysis) + ",\n";
-  return out + "  \"results\": " + PressesJson(summary.presses) + "\n}\n";
+  out += "  \"results\": " + PressesJson(summary.presses);
+  if (summary.provenance) return out + ",\n" + ProvenanceJson(*summary.provenance, true) + "}\n";
+  return out + "\n}\n";
+}
+
+std::string TableDigest(const TableTexts& table) { return Sha256Hex(ParameterFileText(table)); }
+
+std::string ProvenanceJson(const Provenance& provenance, bool with_sets) {
+  std::string out = "  \"schema_version\": " + std::to_string(kSummarySchemaVersion) + ",\n";
+  out += "  \"seed_from\": \"" + std::string(provenance.seed_drawn ? "drawn" : "--seed") + "\",\n";
+  out += "  \"table\": {\"sha256\": \"" + TableDigest(provenance.table) + "\", \"texts\": [";
+  for (std::size_t row = 0; row < provenance.table.size(); ++row) {
+    out += std::string(row ? "," : "") + "\n    [";
+    for (std::size_t c = 0; c < provenance.table[row].size(); ++c)
+      out += (c ? ", " : "") + JsonString(provenance.table[row][c]);
+    out += "]";
+  }
+  out += "\n  ]},\n";
+  if (with_sets) out += "  \"sets\": " + JsonStrings(provenance.sets) + ",\n";
+  return out + "  \"command_line\": " + JsonStrings(provenance.command_line) + "\n";
 }
 
 std::string RunFieldsJson(const RunSummary& summary) {

@@ -11,9 +11,15 @@
 //      "extinct_by_year": [{"year", "estimate", "ci95_low", "ci95_high"}, ...],
 //      "years_to_extinction": {"mean", "min", "median", "max"},
 //      "final_total": {"mean", "p5", "p25", "median", "p75", "p95"},
-//      "growth": {"mean", "variance"},
+//      "growth": {"mean", "variance"} (the window's: years after a trial ended count 0 %),
 //      "quasi_extinction": {"threshold", "trials_below", "probability": {...}, "by_year": [...]}
-//      (only with a threshold)} ]
+//      (only with a threshold),
+//      "stochastic_r": {"mean", "sd", "se", "years"} (see StochasticGrowth)} ],
+//   and with a provenance:
+//   "schema_version": 2, "seed_from": "--seed" or "drawn",
+//   "table": {"sha256": the digest of the table as "Save values" writes it,
+//             "texts": [4 rows of 16 texts]},
+//   "sets": ["natural:0=25", ...], "command_line": ["lumaq-batch", "--years", "50", ...]
 // }
 //
 // Whatever is not defined (no trial, no extinction, a variance the window shows as "##") is
@@ -43,6 +49,17 @@ std::string SummaryJson(const RunSummary& summary);
 // The lines of the fields every summary opens with, "version" to "seeds", each ended by ",\n"
 // (a sweep's summary shares them).
 std::string RunFieldsJson(const RunSummary& summary);
+
+// The summary's layout: 2 since the provenance, the stochastic growth rate and the peers'
+// figures; summaries before it have no schema_version.
+inline constexpr int kSummarySchemaVersion = 2;
+
+// The lines of the provenance, "schema_version" to "command_line" ("sets" only when
+// with_sets), each but the last ended by ",\n", the last by "\n".
+std::string ProvenanceJson(const Provenance& provenance, bool with_sets);
+
+// The digest of the table's texts as "Save values" writes them: sha256sum of the saved file.
+std::string TableDigest(const TableTexts& table);
 
 // The "results" array alone: one object per press.
 std::string PressesJson(const std::vector<PressSummary>& presses);

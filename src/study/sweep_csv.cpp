@@ -37,6 +37,7 @@ SweepRow SweepRowOf(std::vector<std::string> values, const LeslieAnalysis& analy
   row.growth_variance = last.growth_variance;
   if (last.final_total) row.final_total_median = last.final_total->median;
   if (last.quasi_extinction) row.quasi_extinction = last.quasi_extinction->probability;
+  if (last.stochastic_r) row.stochastic_r = last.stochastic_r->mean;
   return row;
 }
 
@@ -47,7 +48,7 @@ std::string SweepCsv(const std::vector<std::string>& names, bool threshold,
   out +=
       "lambda,stopping_added_mortality,extinctions,extinction_probability,ci95_low,ci95_high,"
       "growth_mean,growth_variance,final_total_median";
-  out += threshold ? ",quasi_extinction_probability\n" : "\n";
+  out += threshold ? ",quasi_extinction_probability,stochastic_r\n" : ",stochastic_r\n";
   for (const SweepRow& row : rows) {
     for (const std::string& value : row.values) out += CsvField(value) + ",";
     out += PlainNumber(row.lambda) + "," + Field(row.stopping_added_mortality) + ",";
@@ -62,7 +63,7 @@ std::string SweepCsv(const std::vector<std::string>& names, bool threshold,
     if (threshold)
       out += "," +
              (row.quasi_extinction ? PlainNumber(row.quasi_extinction->estimate) : std::string());
-    out += "\n";
+    out += "," + Field(row.stochastic_r) + "\n";
   }
   return out;
 }

@@ -5,8 +5,9 @@
 //
 // Columns: one per swept parameter, named as written ("added:0-14") and holding the value's
 // text, then lambda, stopping_added_mortality, extinctions, extinction_probability, ci95_low,
-// ci95_high, growth_mean, growth_variance, final_total_median and, with a threshold,
-// quasi_extinction_probability. The results are those of the last press of each scenario.
+// ci95_high, growth_mean, growth_variance, final_total_median, with a threshold
+// quasi_extinction_probability, and stochastic_r (the mean yearly ln(N(t) / N(t - 1)) of
+// StochasticGrowth). The results are those of the last press of each scenario.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ struct SweepRow {
   std::optional<double> growth_variance;
   std::optional<double> final_total_median;
   std::optional<Probability> quasi_extinction;
+  std::optional<double> stochastic_r;
 };
 
 // The row of a scenario from its analysis and the summary of its run (its last press).

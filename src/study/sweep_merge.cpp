@@ -16,9 +16,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What makes two summaries parts of one sweep.
-constexpr const char* kSharedKeys[] = {"file",      "years", "trials", "presses",
-                                       "threshold", "seeds", "sets",   "sweep"};
+// What makes two summaries parts of one sweep, besides their program's version and table.
+constexpr const char* kSharedKeys[] = {"years", "trials", "presses", "threshold",
+                                       "seeds", "sets",   "sweep"};
+
 
 // A summary nests five levels; far deeper nesting is no summary, and copying or comparing it
 // would recurse as deep.
@@ -115,6 +116,13 @@ class Field {
   std::string path_;
 };
 
+// The table a summary ran: its digest where recorded, so that the same table at another path
+// is the same and an edited one at the same path is not; the path in older summaries.
+std::string TableOf(const Field& summary) {
+  if (summary.Has("table")) return summary["table"]["sha256"].Text();
+  return summary["file"].Text();
+}
+
 constexpr double kHuge = std::numeric_limits<double>::max();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
@@ -143,6 +151,11 @@ SweepRow RowOf(const Field& scenario) {
     if (press.Has("quasi_extinction"))
       row.quasi_extinction = OptionalProbability(press["quasi_extinction"]["probability"]);
   }
+  // Summaries written before the stochastic growth rate leave its field empty.
+  const std::vector<Field> presses = scenario["results"].Items();
+  if (!presses.empty() && presses.back().Has("stochastic_r") &&
+      !presses.back()["stochastic_r"].IsNull())
+    row.stochastic_r = presses.back()["stochastic_r"]["mean"].Real(-kHuge, kHuge);
   return row;
 }
 
@@ -217,8 +230,17 @@ std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
         root["sets"].Texts();
         shared = Json::object();
         for (const char* key : kSharedKeys) (*shared)[key] = root[key].json();
+        (*shared)["version"] = root["version"].Text();
+        (*shared)["table"] = TableOf(root);
         shared_from = name;
       }
+      if (root["version"].Text() != (*shared)["version"])
+        throw EMerge(name + ": made by lumaq-batch " + root["version"].Text() + ", " +
+                     shared_from + " by lumaq-batch " + (*shared)["version"].get<std::string>() +
+                     ": summaries of one program version only");
+      if (TableOf(root) != (*shared)["table"])
+        throw EMerge(name + ": from another sweep than " + shared_from + " (its table differs" +
+                     (json.contains("table") ? ": another SHA-256)" : ")"));
       for (const char* key : kSharedKeys)
         if (root[key].json() != (*shared)[key])
           throw EMerge(name + ": from another sweep than " + shared_from + " (its \"" + key +

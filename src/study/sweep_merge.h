@@ -24,12 +24,13 @@ struct SummaryText {
 };
 
 // The CSV of sweep_csv.h from sweep summaries (sweep_summary.h), each holding some scenarios.
-// Throws EMerge for a file that is no sweep summary, one of another sweep (another table,
-// years, trials, presses, threshold, seeds, settings or sweep), a scenario listed twice with
-// different results, and a scenario that no file holds. Nothing in a file is trusted: a
-// field of the wrong type or out of its range is named with its place ("a.json:
-// scenarios[0].results[0].extinctions: not a whole number"), and nesting past what a summary
-// holds is refused.
+// Throws EMerge for a file that is no sweep summary, one of another program version (naming
+// both), one of another sweep (another table, compared by its SHA-256 where the summaries
+// record it and by path in older ones; years, trials, presses, threshold, seeds, settings or
+// sweep), a scenario listed twice with different results, and a scenario that no file holds.
+// Nothing in a file is trusted: a field of the wrong type or out of its range is named with
+// its place ("a.json: scenarios[0].results[0].extinctions: not a whole number"), and nesting
+// past what a summary holds is refused.
 std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries);
 
 }  // namespace lumaq

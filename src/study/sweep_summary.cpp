@@ -17,7 +17,8 @@ std::string StringList(const std::vector<std::string>& texts) {
 }  // namespace
 
 std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepPlan& plan,
-                             const std::vector<ScenarioResult>& results) {
+                             const std::vector<ScenarioResult>& results,
+                             const std::optional<Provenance>& provenance) {
   // Version, file, years, trials and seeds are every scenario's.
   std::string out = "{\n" + RunFieldsJson(results.front().summary);
   std::vector<std::string> set_texts;
@@ -39,7 +40,9 @@ std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepP
            ",\n   \"analysis\": " + AnalysisJson(r.analysis) +
            ",\n   \"results\": " + PressesJson(r.summary.presses) + "}";
   }
-  return out + "\n  ]\n}\n";
+  out += "\n  ]";
+  if (provenance) return out + ",\n" + ProvenanceJson(*provenance, false) + "}\n";
+  return out + "\n}\n";
 }
 
 }  // namespace lumaq

@@ -6,7 +6,9 @@
 //   "threshold": null, "seeds": [42],
 //   "sets": ["natural:0=25"],   the --set settings every scenario starts from, as written
 //   "sweep": [{"parameter": "added:0-14", "values": ["0", "2.5"]}, ...],
-//   "scenarios": [{"scenario": 1, "values": ["0"], "analysis": {...}, "results": [...]}, ...]
+//   "scenarios": [{"scenario": 1, "values": ["0"], "analysis": {...}, "results": [...]}, ...],
+//   with a provenance its lines as in summary_json.h but "sets" (the table is the one every
+//   scenario starts from, before its swept values)
 // }
 //
 // A run of some scenarios only (--scenario) lists just those: merging such summaries gives the
@@ -14,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ struct ScenarioResult {
 // The summary JSON, ended by a line end. `results` must not be empty; the shared fields are
 // taken from the first.
 std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepPlan& plan,
-                             const std::vector<ScenarioResult>& results);
+                             const std::vector<ScenarioResult>& results,
+                             const std::optional<Provenance>& provenance = std::nullopt);
 
 }  // namespace lumaq

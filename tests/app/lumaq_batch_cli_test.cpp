@@ -97,7 +97,7 @@ TEST_F(LumaqBatchTest, TextsThatAreNotUtf8AreWrittenOneCharacterPerByte) {
   EXPECT_NE(result.out.find("\"NewPopBox\": \"##\""), std::string::npos);
 }
 
-TEST_F(LumaqBatchTest, WithoutASeedTheClockSeedsTheRun) {
+TEST_F(LumaqBatchTest, WithoutASeedADrawnSeedRunsIt) {
   WriteTable("table.lmq", kTable);
   const Result result = Run({"--json", "table.lmq"});
   ASSERT_EQ(result.status, 0) << result.err;

@@ -167,15 +167,15 @@ TEST_F(ScenariosTest, SweepRowEqualsASeparateRunWithItsSetting) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto rows = CsvRows(ReadFile(dir_ / "sweep.csv"));
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(rows[0],
-            (Row{"added:0-14", "births:4", "lambda", "stopping_added_mortality", "extinctions",
-                 "extinction_probability", "ci95_low", "ci95_high", "growth_mean",
-                 "growth_variance", "final_total_median", "quasi_extinction_probability"}));
+  EXPECT_EQ(rows[0], (Row{"added:0-14", "births:4", "lambda", "stopping_added_mortality",
+                          "extinctions", "extinction_probability", "ci95_low", "ci95_high",
+                          "growth_mean", "growth_variance", "final_total_median",
+                          "quasi_extinction_probability", "stochastic_r"}));
   int extinctions_seen = 0;
   for (std::size_t s = 1; s <= 6; ++s) {
     const Row& row = rows[s];
     SCOPED_TRACE("scenario " + std::to_string(s) + ": " + row[0] + ", " + row[1]);
-    ASSERT_EQ(row.size(), 12u);
+    ASSERT_EQ(row.size(), 13u);
     const Result single =
         Run({"--years", "30", "--trials", "60", "--seed", "4242", "--threshold", "40", "--set",
              "females:0-15=3", "--set", "added:0-14=" + row[0], "--set", "births:4=" + row[1],
@@ -192,6 +192,7 @@ TEST_F(ScenariosTest, SweepRowEqualsASeparateRunWithItsSetting) {
               After(single.out.substr(single.out.find("\"final_total\": ")), "\"median\": "));
     EXPECT_EQ(row[11], After(single.out.substr(single.out.find("\"quasi_extinction\": ")),
                              "\"probability\": {\"estimate\": "));
+    EXPECT_EQ(row[12], After(single.out, "\"stochastic_r\": {\"mean\": "));
     extinctions_seen += std::atoi(row[4].c_str());
   }
   EXPECT_GT(extinctions_seen, 0);  // the sweep reaches the risks it is meant to compare

@@ -93,6 +93,14 @@ class ParamCommandsTest : public ::testing::Test {
   ModelState m;
 };
 
+// The text lumaq-batch gives for "--save -" and digests is the saved file, byte for byte.
+TEST_F(ParamCommandsTest, ParameterFileTextIsWhatTheSaveWrites) {
+  SetTableTexts(ui, NumberedTexts(" t\xc3\xa9xt "));
+  ui.SetCell(3, 4, "");
+  Save(folder.File("t.lmq"));
+  EXPECT_EQ(ParameterFileText(TableTextsOf(ui)), ReadBytes(folder.File("t.lmq")));
+}
+
 TEST_F(ParamCommandsTest, InitialTableSavesAs192Bytes) {
   Save(folder.File("init.lmq"));
   std::string expected;

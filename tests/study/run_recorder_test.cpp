@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,6 +75,20 @@ TEST(RunRecorderTest, OutcomesAgreeWithTheWindowAndTheTotals) {
     EXPECT_EQ(press.extinct_in_year, extinct);
     EXPECT_EQ(press.first_below_in_year, below);
     EXPECT_EQ(press.final_totals, finals);
+
+    // The log growth of every year that started and ended with females, in two passes.
+    std::vector<double> logs;
+    for (const Trajectory& trajectory : press.trajectories)
+      for (std::size_t y = 1; y < trajectory.totals.size(); ++y)
+        if (trajectory.totals[y - 1] > 0 && trajectory.totals[y] > 0)
+          logs.push_back(std::log(double(trajectory.totals[y]) / double(trajectory.totals[y - 1])));
+    ASSERT_GT(logs.size(), 2u);
+    double mean = 0, squares = 0;
+    for (double x : logs) mean += x / double(logs.size());
+    for (double x : logs) squares += (x - mean) * (x - mean);
+    EXPECT_EQ(press.log_growth_years, static_cast<std::int64_t>(logs.size()));
+    EXPECT_NEAR(static_cast<double>(press.log_growth_mean), mean, 1e-12);
+    EXPECT_NEAR(static_cast<double>(press.log_growth_m2), squares, 1e-10);
   }
 }
 

@@ -32,6 +32,7 @@ TEST(SummaryJsonTest, WholeTextOfAPress) {
   quasi.probability = Probability{0.25, 0.125, 0.75};
   quasi.by_year = {{1, {0.25, 0.125, 0.75}}, {2, {0.25, 0.125, 0.75}}};
   press.quasi_extinction = quasi;
+  press.stochastic_r = StochasticGrowth{5, -0.125, 0.5, std::nullopt};
   summary.presses = {press};
   EXPECT_EQ(SummaryJson(summary),
             R"({
@@ -66,7 +67,8 @@ TEST(SummaryJsonTest, WholeTextOfAPress) {
           {"year": 1, "estimate": 0.25, "ci95_low": 0.125, "ci95_high": 0.75},
           {"year": 2, "estimate": 0.25, "ci95_low": 0.125, "ci95_high": 0.75}
         ]
-      }
+      },
+      "stochastic_r": {"mean": -0.125, "sd": 0.5, "se": null, "years": 5}
     }
   ]
 }
@@ -98,9 +100,10 @@ TEST(SummaryJsonTest, UndefinedFiguresAreNull) {
   press.press = 1;
   summary.presses = {press};
   const std::string json = SummaryJson(summary);
-  for (const char* text : {"\"extinction_probability\": null,", "\"extinct_by_year\": [],",
-                           "\"years_to_extinction\": null,", "\"final_total\": null,",
-                           "\"growth\": {\"mean\": null, \"variance\": null}\n"})
+  for (const char* text :
+       {"\"extinction_probability\": null,", "\"extinct_by_year\": [],",
+        "\"years_to_extinction\": null,", "\"final_total\": null,",
+        "\"growth\": {\"mean\": null, \"variance\": null},\n", "\"stochastic_r\": null\n"})
     EXPECT_NE(json.find(text), std::string::npos) << text << "\n" << json;
   EXPECT_EQ(json.find("quasi_extinction"), std::string::npos);
 }

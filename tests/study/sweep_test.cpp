@@ -56,6 +56,7 @@ ScenarioResult Result(const SweepPlan& plan, std::size_t scenario, bool threshol
     p.final_total = FinalTotal{10, 1, 2, 3.5 * double(scenario), 4, 5};
     p.growth_mean = -0.1 * double(scenario);
     if (scenario != 2) p.growth_variance = 2.0 / 3 * double(scenario);
+    if (scenario != 1) p.stochastic_r = StochasticGrowth{29, -0.25 * double(scenario), 0.5, 0.1};
     if (threshold) {
       QuasiExtinction q;
       q.threshold = 20;
@@ -77,15 +78,15 @@ TEST(SweepCsvTest, HeaderAndRowsOfTheLastPress) {
   EXPECT_EQ(SweepCsv(plan.Names(), true, rows),
             "added:0-14,lambda,stopping_added_mortality,extinctions,extinction_probability,"
             "ci95_low,ci95_high,growth_mean,growth_variance,final_total_median,"
-            "quasi_extinction_probability\n"
+            "quasi_extinction_probability,stochastic_r\n"
             "0,1.0033333333333334,0.001,9,0.045,0.1,0.3,-0.1,0.6666666666666666,"
-            "3.5,0.125\n"
-            "\"\"\"q\"\"\",1.0066666666666666,0.002,16,0.08,0.05,0.3,-0.2,,7,0.25\n");
+            "3.5,0.125,\n"
+            "\"\"\"q\"\"\",1.0066666666666666,0.002,16,0.08,0.05,0.3,-0.2,,7,0.25,-0.5\n");
   // No press: only the analysis.
   EXPECT_EQ(SweepCsv({"births:2"}, false, {SweepRowOf({"7"}, LeslieAnalysis{}, RunSummary{})}),
             "births:2,lambda,stopping_added_mortality,extinctions,extinction_probability,"
-            "ci95_low,ci95_high,growth_mean,growth_variance,final_total_median\n"
-            "7,0,,,,,,,,\n");
+            "ci95_low,ci95_high,growth_mean,growth_variance,final_total_median,stochastic_r\n"
+            "7,0,,,,,,,,,\n");
 }
 
 class SweepMergeTest : public ::testing::TestWithParam<bool> {
@@ -216,6 +217,43 @@ TEST_P(SweepMergeTest, NothingInASummaryIsTrusted) {
     many += std::string(p ? ", " : "") + "{\"parameter\": \"a\", \"values\": [\"1\", \"2\"]}";
   many += "], \"sets\": [], \"scenarios\": []}";
   EXPECT_EQ(message(many), "out_3.json: sweep: too many scenarios");
+}
+
+// With a provenance the merge knows a table by its digest, not by its path, and takes the
+// summaries of one program version only.
+TEST_P(SweepMergeTest, TablesAreComparedByDigestAndVersionsMustAgree) {
+  const auto with = [&](std::size_t scenario, const std::string& file, const std::string& cell,
+                        const std::string& version) {
+    ScenarioResult r = all[scenario - 1];
+    r.summary.file = file;
+    r.summary.version = version;
+    Provenance provenance;
+    provenance.table[0][0] = cell;
+    provenance.command_line = {"lumaq-batch", "--scenario", std::to_string(scenario)};
+    return SweepSummaryJson(sets, plan, {r}, provenance);
+  };
+  const auto merged = [&](const std::vector<std::string>& files, const std::string& cell,
+                          const std::string& version) {
+    std::vector<SummaryText> summaries;
+    for (std::size_t s = 1; s <= 6; ++s)
+      summaries.push_back(
+          {"p" + std::to_string(s) + ".json",
+           with(s, files[s % files.size()], s == 4 ? cell : "10", s == 4 ? version : "0.1")});
+    try {
+      return MergeSweepSummaries(summaries);
+    } catch (const EMerge& e) {
+      return std::string(e.what());
+    }
+  };
+  const std::string expected = SweepCsv(plan.Names(), GetParam(), rows);
+  // The same table copied to scratch space of each node.
+  EXPECT_EQ(merged({"/home/a/t.lmq", "/scratch/1/t.lmq", "/tmp/t.lmq"}, "10", "0.1"), expected);
+  // The same path, the table edited between the runs.
+  EXPECT_EQ(merged({"/home/a/t.lmq"}, "12", "0.1"),
+            "p4.json: from another sweep than p1.json (its table differs: another SHA-256)");
+  EXPECT_EQ(merged({"/home/a/t.lmq"}, "10", "0.2"),
+            "p4.json: made by lumaq-batch 0.2, p1.json by lumaq-batch 0.1: summaries of one "
+            "program version only");
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutThreshold, SweepMergeTest, ::testing::Bool());
