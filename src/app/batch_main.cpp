@@ -28,6 +28,7 @@
 #include "model/memory_surface.h"
 #include "params/text_file.h"
 #include "study/analysis_report.h"
+#include "study/last_run.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/run_recorder.h"
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
       recorder.emplace(options.threshold, options.plot_trajectories || options.report
                                               ? lumaq::RunRecorder::kDefaultTotalsLimit
                                               : 0);
+    // Presses of one trial step on from each other, and their charts join them as the
+    // window's do.
+    std::optional<lumaq::LastRunRecorder> stepping;
+    if (pictures && options.presses > 1)
+      stepping.emplace(0, lumaq::RunRecorder::kDefaultTotalsLimit);
     if (!options.quiet && isatty(STDERR_FILENO))
       progress.emplace([](const std::string& text) { Print(stderr, text), std::fflush(stderr); },
                        options.presses);
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
     lumaq::ObserverList observers;
     observers.Add(trajectories ? &*trajectories : nullptr);
     observers.Add(recorder ? &*recorder : nullptr);
+    observers.Add(stepping ? &*stepping : nullptr);
     observers.Add(progress ? &*progress : nullptr);
     observers.Add(&interrupt);
 
@@ -138,7 +145,8 @@ int main(int argc, char** argv) {
                         : options.linear ? lumaq::ValueScale::kLinear
                                          : lumaq::ValueScale::kAuto;
         request.command_line.assign(argv, argv + argc);
-        lumaq::WriteStudyPictures(request, run, *recorder);
+        lumaq::WriteStudyPictures(request, run, *recorder,
+                                  stepping && stepping->Last() ? &*stepping->Last() : nullptr);
       }
     }
     if (summary_to_file) {
