@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A user's path through the charts window on a real X server with a window manager: type a
 # table, F5, F6, look at the charts (a screenshot), "Save report..." and open the page in
-# Chromium. Needs Xvfb, openbox, xdotool, xprop, xwininfo, ImageMagick's import and Chromium
+# Chromium; the charts window beside the main window, not over it; F5 in it runs, F6 in it
+# raises the main window, Escape closes it. Needs Xvfb, openbox, xdotool, xprop, xwininfo, ImageMagick's import and Chromium
 # (tools/install-deps.sh --desktop --browser). Run after building with the default preset.
 #   tools/check-desktop.sh [OUTPUT_FOLDER [LUMAQ]]  # keeps the screenshots and the page there;
 #                                                   # LUMAQ: the program (build/src/app/lumaq)
@@ -116,4 +117,47 @@ grep -q '<figure id="trajectories">' <<<"$dom" || fail "the report has no trajec
 grep -q '<figure id="risk">' <<<"$dom" || fail "the report has no risk chart"
 grep -q '50 trials of 20 years' <<<"$dom" || fail "the report is not of 50 trials of 20 years"
 echo "report: $page opens in Chromium with both charts"
+
+# The outer frame of window $1, title bar included: "left top right bottom" on the screen.
+frame_of() {
+  local x y w h extents l r t b
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+  w=$(xwininfo -id "$1" | awk '/Width:/ {print $NF}')
+  h=$(xwininfo -id "$1" | awk '/Height:/ {print $NF}')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
+  IFS=, read -r l r t b <<<"${extents:-0,0,0,0}"
+  echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+read -r ml mt mr mb <<<"$(frame_of "$main")"
+read -r cl ct cr cb <<<"$(frame_of "$charts")"
+if ((cl < mr && ml < cr && ct < mb && mt < cb)); then
+  fail "the charts window ($cl,$ct to $cr,$cb) lies over the main window ($ml,$mt to $mr,$mb)"
+fi
+((cl >= 0 && ct >= 0 && cr <= 1600 && cb <= 1000)) || fail "the charts window leaves the screen"
+echo "charts window beside the main window: $cl,$ct to $cr,$cb; main $ml,$mt to $mr,$mb"
+
+# F5 in the charts window runs: a new press from a new seed redraws the charts.
+xdotool windowactivate --sync "$charts"
+sleep 0.5
+import -window "$charts" "$scratch/before-f5.png"
+xdotool key F5
+sleep 3
+import -window "$charts" "$scratch/after-f5.png"
+changed=$(compare -metric AE "$scratch/before-f5.png" "$scratch/after-f5.png" null: 2>&1 || true)
+[ "${changed%% *}" != 0 ] || fail "F5 in the charts window drew no new run"
+echo "F5 in the charts window ran ($changed pixels changed)"
+
+# F6 brings the main window back; F6 there and Escape in the charts window close them again.
+xdotool key F6
+for _ in $(seq 25); do [ "$(xdotool getactivewindow)" = "$main" ] && break; sleep 0.2; done
+[ "$(xdotool getactivewindow)" = "$main" ] || fail "F6 in the charts window did not raise the main window"
+echo "F6 in the charts window raised the main window"
+xdotool key F6
+sleep 1
+xdotool windowactivate --sync "$charts"
+xdotool key Escape
+sleep 1
+xwininfo -id "$charts" | grep -q 'Map State: IsViewable' && fail "Escape did not close the charts window"
+echo "Escape closed the charts window"
 echo "check-desktop.sh: passed"

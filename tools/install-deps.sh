@@ -3,7 +3,8 @@
 # building the programs and running the test suite need. Extras on request:
 #   --fuzz     clang and its sanitizer run-times, for the fuzz preset
 #   --bench    Google Benchmark, for the bench preset
-#   --browser  Chromium, for the tests of the HTML report in a headless browser
+#   --browser  Chromium and pdftotext, for the tests of the HTML report in a headless browser
+#              and as printed
 #   --package  the Debian packaging tools, for cpack --preset deb and tools/check-package.sh
 #   --desktop  an X server, a window manager and X tools, for tools/check-desktop.sh and
 #              tools/check-window-manager.sh
@@ -16,7 +17,7 @@ base=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev loc
       qt6-charts-dev qt6-svg-dev libqt6opengl6-dev fonts-dejavu-core)
 fuzz=(clang libclang-rt-14-dev)
 bench=(libbenchmark-dev)
-browser=(chromium)
+browser=(chromium poppler-utils)
 package=(dpkg-dev fakeroot file)
 desktop=(xvfb openbox xdotool x11-utils imagemagick)
 
@@ -29,7 +30,7 @@ for option in "$@"; do
     --package) packages+=("${package[@]}") ;;
     --desktop) packages+=("${desktop[@]}") ;;
     --all) packages+=("${fuzz[@]}" "${bench[@]}" "${browser[@]}" "${package[@]}" "${desktop[@]}") ;;
-    -h | --help) sed -n '2,11s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "install-deps.sh: unknown option '$option' (try --help)" >&2; exit 2 ;;
   esac
 done

@@ -33,6 +33,7 @@
 #include "model/memory_surface.h"
 #include "params/param_commands.h"
 #include "study/analysis_report.h"
+#include "study/last_run.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/run_recorder.h"
@@ -133,6 +134,11 @@ int main(int argc, char** argv) {
       recorder.emplace(options.threshold, options.plot_trajectories || options.report
                                               ? lumaq::RunRecorder::kDefaultTotalsLimit
                                               : 0);
+    // Presses of one trial step on from each other, and their charts join them as the
+    // window's do.
+    std::optional<lumaq::LastRunRecorder> stepping;
+    if (pictures && options.presses > 1)
+      stepping.emplace(0, lumaq::RunRecorder::kDefaultTotalsLimit);
     if (!options.quiet && isatty(STDERR_FILENO))
       progress.emplace([](const std::string& text) { Print(stderr, text), std::fflush(stderr); },
                        options.presses);
@@ -141,6 +147,7 @@ int main(int argc, char** argv) {
     observers.Add(trajectories ? &*trajectories : nullptr);
     observers.Add(trials_csv ? &*trials_csv : nullptr);
     observers.Add(recorder ? &*recorder : nullptr);
+    observers.Add(stepping ? &*stepping : nullptr);
     observers.Add(progress ? &*progress : nullptr);
 
     lumaq::ModelState m;
@@ -191,7 +198,8 @@ int main(int argc, char** argv) {
         request.command_line.assign(argv, argv + argc);
         lumaq::WriteStudyPictures(
             request, run, *recorder,
-            [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); });
+            [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); },
+            stepping && stepping->Last() ? &*stepping->Last() : nullptr);
       }
     }
   } catch (const lumaq::EOutputFailed& e) {

@@ -32,11 +32,12 @@ std::string FileName(const std::string& name, const std::string& text) {
   return text;
 }
 
-// The file of a chart, which must end in .svg or .png.
+// The file of a chart, which must end in .svg, .png or .pdf.
 std::string ChartFile(const std::string& name, const std::string& text) {
   if (!ChartFormatForPath(FileName(name, text)))
-    throw EUsage(name + " draws SVG or PNG: the file name must end in .svg or .png, not \"" + text +
-                 "\"");
+    throw EUsage(name +
+                 " draws SVG, PNG or PDF: the file name must end in .svg, .png or .pdf, not \"" +
+                 text + "\"");
   return text;
 }
 
@@ -133,7 +134,7 @@ const std::array kTable = {
     BatchOptionEntry{"plot-trajectories", 0, "FILE",
                      "draw the total of females by year over the trials of the last press\n"
                      "(median, the 50 % and 90 % bands, a few single trials, the cap of\n"
-                     "1,000,000) as SVG or PNG, by FILE's extension (.svg or .png)\n",
+                     "1,000,000) as SVG, PNG or PDF, by FILE's extension (.svg, .png, .pdf)\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.plot_trajectories = ChartFile("--plot-trajectories", v);
                      }},
@@ -141,13 +142,13 @@ const std::array kTable = {
         "plot-risk", 0, "FILE",
         "draw the cumulative probability of extinction by year of the last\n"
         "press with its 95 % Wilson band (and the quasi-extinction curve\n"
-        "with --threshold) as SVG or PNG\n",
+        "with --threshold) as SVG, PNG or PDF\n",
         [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); }},
     BatchOptionEntry{
         "plot-sweep", 0, "FILE",
         "with --sweep: draw the probability of extinction with its 95 %\n"
         "interval and lambda against the swept value, or a heat map of the\n"
-        "probability over a grid of two, as SVG or PNG\n",
+        "probability over a grid of two, as SVG, PNG or PDF\n",
         [](BatchOptions& o, const std::string& v) { o.plot_sweep = ChartFile("--plot-sweep", v); }},
     BatchOptionEntry{"log", 0, nullptr,
                      "draw the trajectories on a log scale (default: when the totals span\n"

@@ -18,12 +18,19 @@ struct RunCaption {
 };
 
 // The totals of females by year over the trials of one press. Every vector of the bands holds
-// one value per year, year 0 (the start) first.
+// one value per year, year 0 (the start) first. A quantile that falls among trials that passed
+// the cap is +infinity: such a trial stopped, so all that is known is that it is above the cap.
 struct TrajectoryBands {
   std::vector<double> p5, p25, median, p75, p95;
   // A few single trials, each its totals from year 0 until the trial stopped.
   std::vector<std::vector<double>> samples;
-  double cap = 1000000;  // the total above which a trial stops
+  double cap = 1000000;         // the total above which a trial stops
+  std::int64_t trials = 0;      // the trials the bands hold
+  std::int64_t trials_run = 0;  // the trials of the press; more than `trials` when some were
+                                // too many years to keep
+  // Every trial had stopped (died out or passed the cap) by the last year of the bands, before
+  // the years asked for.
+  bool all_stopped_early = false;
 };
 
 // A probability by year with its 95 % interval. years[i] is the year of point i; when years is

@@ -23,6 +23,7 @@ std::optional<ChartFormat> ChartFormatForPath(const std::string& path) {
   const std::string ext = Extension(path);
   if (ext == "svg") return ChartFormat::kSvg;
   if (ext == "png") return ChartFormat::kPng;
+  if (ext == "pdf") return ChartFormat::kPdf;
   return std::nullopt;
 }
 

@@ -7,10 +7,10 @@
 
 namespace lumaq {
 
-enum class ChartFormat { kSvg, kPng };
+enum class ChartFormat { kSvg, kPng, kPdf };
 
-// The format a file name asks for by its extension, ".svg" or ".png" in any case; nullopt for
-// any other name.
+// The format a file name asks for by its extension, ".svg", ".png" or ".pdf" in any case;
+// nullopt for any other name.
 std::optional<ChartFormat> ChartFormatForPath(const std::string& path);
 
 // Whether the name ends in ".html" or ".htm", in any case.

@@ -1,12 +1,15 @@
 #include "charts/chart_parts.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <cmath>
+
+#include "charts/html_text.h"
 
 #include "charts/chart_style.h"
 
@@ -104,6 +107,39 @@ QValueAxis* WholeNumberAxis(double first, double last, const QString& title) {
   axis->setLabelFormat("%.0f");
   chart_style::StyleAxis(*axis, LabelText(title));
   return axis;
+}
+
+QCategoryAxis* NumberAxis(double low, double high, const std::vector<AxisTick>& ticks,
+                          const QString& title) {
+  auto* axis = new QCategoryAxis;
+  // The first tick's label stands at its end value, so the first category starts below the axis.
+  axis->setStartValue(low - 1 - std::abs(low));
+  for (const AxisTick& tick : ticks) axis->append(tick.label, tick.position);
+  axis->setRange(low, high);
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  chart_style::StyleAxis(*axis, LabelText(title));
+  return axis;
+}
+
+QString GroupedNumber(double value) {
+  return QString::fromStdString(GroupedInteger(static_cast<long long>(std::llround(value))));
+}
+
+double RoundStep(double high, double fewest, double most, bool whole) {
+  if (!(high > 0)) return 1;
+  double best = 0, best_top = INFINITY;
+  const double power = std::pow(10.0, std::floor(std::log10(high)));
+  // From large steps to small: the first with the lowest top wins.
+  for (double p = power; p >= power / 100; p /= 10)
+    for (double m : {5.0, 2.5, 2.0, 1.0}) {
+      const double step = m * p;
+      if (whole && step != std::floor(step)) continue;
+      const double steps = std::ceil(high / step * (1 - 1e-12));
+      if (steps < fewest || steps > most) continue;
+      if (steps * step < best_top) best = step, best_top = steps * step;
+    }
+  if (best > 0) return best;
+  return whole ? std::max(1.0, NiceCeiling(high / most)) : NiceCeiling(high / most);
 }
 
 QString LabelText(const QString& text) { return text.toHtmlEscaped(); }

@@ -10,6 +10,7 @@
 
 class QAbstractSeries;
 class QAreaSeries;
+class QCategoryAxis;
 class QChart;
 class QLineSeries;
 class QValueAxis;
@@ -42,6 +43,25 @@ void HideFromLegend(QChart& chart, QAbstractSeries* series);
 // A value axis over whole numbers first..last (years, scenario numbers) with ticks at a round
 // step, so no label repeats.
 QValueAxis* WholeNumberAxis(double first, double last, const QString& title);
+
+// A tick of a NumberAxis: where it stands on the axis and its label.
+struct AxisTick {
+  double position;
+  QString label;
+};
+
+// A value axis from `low` to `high` labelled only at `ticks` (in increasing order), each with a
+// grid line: for labels a value axis cannot write (thousands separators, a log scale's "0").
+QCategoryAxis* NumberAxis(double low, double high, const std::vector<AxisTick>& ticks,
+                          const QString& title);
+
+// `value` as a whole number grouped by thousands with "," (1,000,000).
+QString GroupedNumber(double value);
+
+// A round step (1, 2, 2.5 or 5 times a power of ten) for ticks from 0 to the first multiple of
+// the step at or above `high`: of the steps that give `fewest` to `most` ticks, the one whose top
+// is lowest, so the axis stays close to the data. Whole numbers only when `whole`.
+double RoundStep(double high, double fewest, double most, bool whole);
 
 // The title text for a chart: `what`, then the run's file, trials, years and seed. The texts
 // are escaped, since Qt Charts reads titles as rich text.

@@ -5,7 +5,9 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
@@ -53,6 +55,20 @@ QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size, const QStr
     svg.setTitle(title);
     svg.setDescription("Drawn by Lumaq");
     QPainter painter(&svg);
+    WithChartInScene(chart, size, [&](QGraphicsScene& scene, QRectF source, QRectF target) {
+      scene.render(&painter, target, source);
+    });
+    painter.end();
+  } else if (format == ChartFormat::kPdf) {
+    // Vector, one page the chart's size at 96 dots an inch, as the SVG's pixels.
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(96);
+    pdf.setPageSize(
+        QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, {}, QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(title);
+    pdf.setCreator("Lumaq");
+    QPainter painter(&pdf);
     WithChartInScene(chart, size, [&](QGraphicsScene& scene, QRectF source, QRectF target) {
       scene.render(&painter, target, source);
     });

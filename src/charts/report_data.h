@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/window_surface.h"  // TableTexts
+#include "model/window_surface.h"   // TableTexts
+#include "study/leslie_analysis.h"  // ClassAnalysis
 
 namespace lumaq {
 
@@ -42,6 +43,7 @@ struct ReportAnalysis {
   double lambda = 0, R0 = 0;
   std::optional<double> r, generation_time;        // none when lambda is 0
   std::optional<double> stopping_added_mortality;  // a fraction; none when lambda <= 1
+  std::optional<ClassAnalysis> classes;            // none when lambda is 0
 };
 
 // A scenario of a sweep; the run's numbers are absent when no press ran, the growth's also
@@ -79,6 +81,9 @@ struct ReportData {
   std::vector<std::string> command_line;
   std::string program = "lumaq-batch";  // the program that ran it
   std::string version;
+  std::string made;  // when the report was made, e.g. "2026-12-17 17:58 UTC"; empty if unknown
+  // Why the trajectory chart's bands hold fewer trials than the run, when they do.
+  std::string bands_note;
 };
 
 }  // namespace lumaq

@@ -43,11 +43,15 @@ footer { margin-top: 2.5rem; color: #666; font-size: .9rem; }
   dl { grid-template-columns: 1fr; }
   dd { margin-bottom: .4rem; }
 }
+.keep { break-inside: avoid; }
+ul.read { margin: .2rem 0 1rem; padding-left: 1.3rem; }
+figcaption b { color: #1a1a1a; }
 @media print {
   @page { margin: 15mm; }
   body { max-width: none; padding: 0; font-size: 10pt; }
   h2 { break-after: avoid; border-bottom-color: #000; }
-  figure, table, pre { break-inside: avoid; }
+  h2 + * { break-before: avoid; }
+  figure, table, pre, .keep { break-inside: avoid; }
   .scroll { overflow: visible; }
   th { background: none; }
   figure svg { max-width: 100%; }
@@ -85,10 +89,10 @@ std::string Row(const std::string& heading, const std::string& cells) {
 }
 
 std::string SummarySection(const ReportData& report) {
-  std::string html = "<section id=\"summary\">\n<h2>Run summary</h2>\n";
+  std::string html = "<section id=\"summary\">\n<div class=\"keep\">\n<h2>Run summary</h2>\n";
   html +=
       "<p>The probability of extinction is the share of trials that died out, with its 95 % "
-      "interval by the Wilson score method.</p>\n";
+      "interval by the Wilson score method.</p>\n</div>\n";
   html += "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\">Press</th>";
   for (std::size_t k = 0; k < report.presses.size(); ++k)
     html += "<th scope=\"col\">" + std::to_string(k + 1) + "</th>";
@@ -158,16 +162,52 @@ std::string SummarySection(const ReportData& report) {
                 return p.growth_variance ? Fixed(n + "growth.variance", *p.growth_variance, 4)
                                          : Absent();
               }));
-  html += "</tbody></table></div>\n</section>\n";
-  return html;
+  html += "</tbody></table></div>\n";
+  bool passed_cap = false;
+  for (const ReportPress& p : report.presses) passed_cap = passed_cap || p.passed_cap > 0;
+  if (passed_cap)
+    html +=
+        "<p id=\"cap-note\">A trial that passed 1,000,000 females stopped there: its final total "
+        "is its total in the year it passed, so the final totals' mean counts it at that total. "
+        "The trajectory chart counts such a trial as above the cap from then on.</p>\n";
+  return html + "</section>\n";
+}
+
+// The per-class results: stable age distribution, reproductive values, and how λ answers a
+// change of each class's survival or births.
+std::string ClassTable(const ClassAnalysis& c) {
+  std::string html =
+      "<div class=\"keep\">\n<h3>By age class</h3>\n<p>The stable age distribution is each "
+      "class's share of the females in the long run; the reproductive value is a female's "
+      "worth to future growth, relative to a female of class 0. A sensitivity is the change "
+      "of λ for a change of 1 (100 %) in the class's yearly chance; an elasticity is the "
+      "proportional change of λ for a proportional change of the chance (the survival "
+      "elasticities sum to 1).</p>\n</div>\n<div class=\"scroll\"><table class=\"classes\">\n"
+      "<thead><tr><th scope=\"col\">Age class</th><th scope=\"col\">Stable age distribution "
+      "(%)</th><th scope=\"col\">Reproductive value</th><th scope=\"col\">Sensitivity to "
+      "survival</th><th scope=\"col\">Elasticity to survival</th><th scope=\"col\">Sensitivity "
+      "to births</th><th scope=\"col\">Elasticity to births</th></tr></thead>\n<tbody>\n";
+  for (std::size_t a = 0; a < c.stable_age_distribution.size(); ++a) {
+    const std::string n = "analysis.classes." + std::to_string(a) + ".";
+    html +=
+        Row(std::to_string(a), Number(n + "stable_age_distribution", c.stable_age_distribution[a],
+                                      FixedText(100 * c.stable_age_distribution[a], 2)) +
+                                   Fixed(n + "reproductive_value", c.reproductive_values[a], 4) +
+                                   Fixed(n + "survival_sensitivity", c.survival_sensitivity[a], 4) +
+                                   Fixed(n + "survival_elasticity", c.survival_elasticity[a], 4) +
+                                   Fixed(n + "birth_sensitivity", c.birth_sensitivity[a], 4) +
+                                   Fixed(n + "birth_elasticity", c.birth_elasticity[a], 4));
+  }
+  return html + "</tbody></table></div>\n";
 }
 
 std::string AnalysisSection(const ReportAnalysis& a) {
-  std::string html = "<section id=\"analysis\">\n<h2>Deterministic analysis</h2>\n";
+  std::string html =
+      "<section id=\"analysis\">\n<div class=\"keep\">\n<h2>Deterministic analysis</h2>\n";
   html +=
       "<p>From the projection matrix of the table as the model uses it: λ is its dominant "
-      "eigenvalue, the growth factor per year without chance.</p>\n<div class=\"scroll\"><table>"
-      "<tbody>\n";
+      "eigenvalue, the growth factor per year without chance.</p>\n</div>\n<div "
+      "class=\"scroll\"><table><tbody>\n";
   html += Row("λ (growth factor per year)", Fixed("analysis.lambda", a.lambda, 4));
   html += Row("r = ln λ", a.r ? Fixed("analysis.r", *a.r, 4) : Absent());
   html += Row("Net reproductive rate R0", Fixed("analysis.R0", a.R0, 4));
@@ -179,8 +219,9 @@ std::string AnalysisSection(const ReportAnalysis& a) {
                   ? Number("analysis.stopping_added_mortality", *a.stopping_added_mortality,
                            FixedText(100 * *a.stopping_added_mortality, 2) + " % per year")
                   : std::string("<td class=\"text\">none: the table does not grow</td>"));
-  html += "</tbody></table></div>\n</section>\n";
-  return html;
+  html += "</tbody></table></div>\n";
+  if (a.classes) html += ClassTable(*a.classes);
+  return html + "</section>\n";
 }
 
 // The table file's path, escaped; a table typed in the window has none.
@@ -191,8 +232,9 @@ std::string FileText(const ReportData& report) {
 std::string ParameterSection(const ReportData& report) {
   static const char* const kRows[] = {"Natural mortality (%)", "Added mortality (%)",
                                       "Births of females (%)", "Females at start"};
-  std::string html = "<section id=\"parameters\">\n<h2>Parameter table</h2>\n";
-  html += "<p>Table file: <span class=\"file\">" + FileText(report) + "</span></p>\n";
+  std::string html =
+      "<section id=\"parameters\">\n<div class=\"keep\">\n<h2>Parameter table</h2>\n";
+  html += "<p>Table file: <span class=\"file\">" + FileText(report) + "</span></p>\n</div>\n";
   html +=
       "<div class=\"scroll\"><table class=\"parameters\">\n<thead><tr><th scope=\"col\">Age "
       "class</th>";
@@ -207,21 +249,43 @@ std::string ParameterSection(const ReportData& report) {
   return html;
 }
 
+std::string Figure(const ReportFigure& f, std::size_t number) {
+  return "<figure id=\"" + HtmlEscape(f.id) + "\">\n" + f.svg + "\n<figcaption><b>Figure " +
+         std::to_string(number) + ".</b> " + HtmlEscape(f.caption) + "</figcaption>\n</figure>\n";
+}
+
 std::string FiguresSection(const ReportData& report) {
-  std::string html = "<section id=\"charts\">\n<h2>Charts</h2>\n";
-  for (const ReportFigure& f : report.figures)
-    html += "<figure id=\"" + HtmlEscape(f.id) + "\">\n" + f.svg + "\n<figcaption>" +
-            HtmlEscape(f.caption) + "</figcaption>\n</figure>\n";
+  // The first figure goes with the heading, so that the heading never ends a printed page.
+  std::string html = "<section id=\"charts\">\n<div class=\"keep\">\n<h2>Charts</h2>\n";
+  if (!report.bands_note.empty())
+    html += "<p id=\"bands-note\">" + HtmlEscape(report.bands_note) + "</p>\n";
+  for (std::size_t i = 0; i < report.figures.size(); ++i)
+    html += Figure(report.figures[i], i + 1) + (i == 0 ? "</div>\n" : "");
+  if (report.figures.empty()) html += "</div>\n";
   return html + "</section>\n";
 }
 
+// What a reader needs before the numbers: how stopped trials count.
+std::string HowToReadSection() {
+  return "<section id=\"how-to-read\">\n<div class=\"keep\">\n<h2>How to read this "
+         "report</h2>\n<ul class=\"read\">\n"
+         "<li>Each trial follows the females of one population year by year, by chance; the "
+         "numbers and charts sum up the trials.</li>\n"
+         "<li>A trial that died out counts 0 females in every later year.</li>\n"
+         "<li>A trial that passed 1,000,000 females stops there; in the charts it counts as above "
+         "the cap from then on, so a quantile among such trials is drawn at the cap with a "
+         "mark.</li>\n"
+         "<li>Intervals are 95 % intervals; probabilities are shares of the trials.</li>\n"
+         "</ul>\n</div>\n</section>\n";
+}
+
 std::string SweepSection(const ReportData& report) {
-  std::string html = "<section id=\"sweep\">\n<h2>Sweep</h2>\n";
+  std::string html = "<section id=\"sweep\">\n<div class=\"keep\">\n<h2>Sweep</h2>\n";
   html +=
       "<p>Every scenario ran with the same years, trials and seeds, so they differ only by the "
       "swept values, typed into the table below as --set would type them. λ and the added "
       "mortality that stops growth come from each scenario's table; the probability of "
-      "extinction and the growth from its last press.</p>\n<div class=\"scroll\"><table>\n"
+      "extinction and the growth from its last press.</p>\n</div>\n<div class=\"scroll\"><table>\n"
       "<thead><tr>";
   for (const std::string& p : report.sweep_parameters)
     html += "<th scope=\"col\">" + HtmlEscape(p) + "</th>";
@@ -277,7 +341,7 @@ std::string ReproduceSection(const ReportData& report) {
   std::string html;
   if (report.command_line.empty()) {
     // A run of the window: no command made it.
-    html = "<section id=\"reproduce\">\n<h2>How this run was made</h2>\n";
+    html = "<section id=\"reproduce\">\n<div class=\"keep\">\n<h2>How this run was made</h2>\n";
     html += "<p>Made by pressing Run in the window of " + HtmlEscape(report.program) +
             ", each press seeded from the clock. lumaq-batch --seed repeats a press of several "
             "trials of the same table from its seed.</p>\n<dl>\n";
@@ -286,7 +350,8 @@ std::string ReproduceSection(const ReportData& report) {
     std::string command;
     for (const std::string& argument : report.command_line)
       command += (command.empty() ? "" : " ") + ShellQuote(argument);
-    html = "<section id=\"reproduce\">\n<h2>How to reproduce this report</h2>\n";
+    html =
+        "<section id=\"reproduce\">\n<div class=\"keep\">\n<h2>How to reproduce this report</h2>\n";
     html += "<p>Run, in the folder it was run from:</p>\n<pre id=\"command\"><code>" +
             HtmlEscape(command) + "</code></pre>\n<dl>\n";
     html += "<dt>Seeds</dt><dd id=\"seeds\">" + seeds +
@@ -296,7 +361,7 @@ std::string ReproduceSection(const ReportData& report) {
   html += "<dt>Program</dt><dd id=\"version\">" + HtmlEscape(report.program) + " " +
           HtmlEscape(report.version) + "</dd>\n";
   html += "<dt>Table file</dt><dd class=\"file\">" + FileText(report) + "</dd>\n</dl>\n";
-  return html + "</section>\n";
+  return html + "</div>\n</section>\n";
 }
 
 std::string BaseName(const std::string& path) {
@@ -335,8 +400,11 @@ std::string ReportHtml(const ReportData& report) {
     if (!seeds.empty()) run += ", seed " + std::to_string(seeds.front());
     html += run + ". ";
   }
-  html += "Simulated by " + HtmlEscape(report.program) + " " + HtmlEscape(report.version) +
-          ".</p>\n</header>\n<main>\n";
+  html += "Simulated by " + HtmlEscape(report.program) + " " + HtmlEscape(report.version);
+  if (!report.made.empty())
+    html += ", report made <time id=\"made\">" + HtmlEscape(report.made) + "</time>";
+  html += ".</p>\n</header>\n<main>\n";
+  if (!report.presses.empty() || !report.sweep.empty()) html += HowToReadSection();
   if (!report.presses.empty()) html += SummarySection(report);
   if (report.analysis) html += AnalysisSection(*report.analysis);
   if (!report.figures.empty()) html += FiguresSection(report);

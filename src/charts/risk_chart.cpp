@@ -1,7 +1,10 @@
 #include "charts/risk_chart.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -30,6 +33,29 @@ std::vector<double> Years(const RiskCurve& curve) {
   return years;
 }
 
+// The curve from year 0, where no trial has yet died out, so it lines up with the trajectory
+// chart and a run of one year still draws a rise.
+RiskCurve FromYearZero(const RiskCurve& curve) {
+  RiskCurve out;
+  out.years = Years(curve);
+  out.estimate = curve.estimate;
+  out.low = curve.low;
+  out.high = curve.high;
+  if (out.years.empty() || out.years.front() > 0) {
+    out.years.insert(out.years.begin(), 0);
+    out.estimate.insert(out.estimate.begin(), 0);
+    out.low.insert(out.low.begin(), 0);
+    out.high.insert(out.high.begin(), 0);
+  }
+  return out;
+}
+
+void ShowLineInLegend(QChart& chart, QAbstractSeries* series) {
+  // The swatch is a piece of the line itself, so a dashed line stays dashed in grey print.
+  for (QLegendMarker* marker : chart.legend()->markers(series))
+    marker->setShape(QLegend::MarkerShapeFromSeries);
+}
+
 double LastYear(const RiskCurve& curve) {
   const std::vector<double> years = Years(curve);
   return years.empty() ? 1 : years.back();
@@ -50,33 +76,39 @@ void FillRiskChart(QChart& chart, const RiskSeries& risk, const RunCaption& capt
   chart.setTitle(ChartTitle("Cumulative probability of extinction by year", caption));
 
   std::vector<QAbstractSeries*> series;
-  double years = LastYear(risk.extinction);
-  double high = Highest(risk.extinction);
+  const RiskCurve extinction = FromYearZero(risk.extinction);
+  double years = LastYear(extinction);
+  double high = Highest(extinction);
   if (risk.quasi) {
-    const QString below = risk.threshold ? QString("below %1 females").arg(*risk.threshold)
-                                         : QString("quasi-extinct");
-    series.push_back(AddBand(chart, "95 % interval, " + below, Years(*risk.quasi),
-                             Percent(risk.quasi->low), Percent(risk.quasi->high),
-                             style::Translucent(style::kSkyBlue, 0.35)));
-    series.push_back(AddLine(chart, "Fallen " + below, Years(*risk.quasi),
-                             Percent(risk.quasi->estimate), style::kBlue, 2.5, Qt::DashLine));
-    years = std::max(years, LastYear(*risk.quasi));
-    high = std::max(high, Highest(*risk.quasi));
+    const RiskCurve quasi = FromYearZero(*risk.quasi);
+    const QString below = risk.threshold
+                              ? QString("below %1 females").arg(GroupedNumber(*risk.threshold))
+                              : QString("quasi-extinct");
+    series.push_back(AddBand(chart, "95 % interval, " + below, quasi.years, Percent(quasi.low),
+                             Percent(quasi.high), style::Translucent(style::kSkyBlue, 0.35)));
+    series.push_back(AddLine(chart, "Fallen " + below, quasi.years, Percent(quasi.estimate),
+                             style::kBlue, 2.5, Qt::DashLine));
+    ShowLineInLegend(chart, series.back());
+    years = std::max(years, LastYear(quasi));
+    high = std::max(high, Highest(quasi));
   }
-  series.push_back(AddBand(chart, "95 % interval (Wilson), extinct", Years(risk.extinction),
-                           Percent(risk.extinction.low), Percent(risk.extinction.high),
+  series.push_back(AddBand(chart, "95 % interval (Wilson), extinct", extinction.years,
+                           Percent(extinction.low), Percent(extinction.high),
                            style::Translucent(style::kOrange, 0.40)));
-  series.push_back(AddLine(chart, "Extinct", Years(risk.extinction),
-                           Percent(risk.extinction.estimate), style::kVermillion, 3));
+  series.push_back(AddLine(chart, "Extinct", extinction.years, Percent(extinction.estimate),
+                           style::kVermillion, 3));
+  ShowLineInLegend(chart, series.back());
 
-  QValueAxis* x = WholeNumberAxis(1, std::max(2.0, years), "Year");
+  QValueAxis* x = WholeNumberAxis(0, std::max(1.0, years), "Year");
   chart.addAxis(x, Qt::AlignBottom);
-  auto* y = new QValueAxis;
-  // Small risks get a scale of their own rather than a flat line at 0 %.
-  y->setRange(0, std::min(100.0, NiceCeiling(std::max(100 * high * 1.05, 1.0))));
-  y->setTickCount(6);
-  y->setLabelFormat("%.3g");
-  style::StyleAxis(*y, LabelText("Probability (%)"));
+  // Small risks get a scale of their own rather than a flat line at 0 %; the axis ends close
+  // above the highest bound, at 100 % at most.
+  const double step = RoundStep(std::max(100 * high, 0.1), 4, 10, false);
+  const double top = std::min(100.0, std::max(step, std::ceil(100 * high / step - 1e-9) * step));
+  std::vector<AxisTick> ticks;
+  for (int i = 0; i * step <= top + step / 2; ++i)
+    ticks.push_back({i * step, QString::number(i * step, 'g', 4)});
+  QCategoryAxis* y = NumberAxis(0, top, ticks, "Probability (%)");
   chart.addAxis(y, Qt::AlignLeft);
   for (QAbstractSeries* s : series) {
     s->attachAxis(x);

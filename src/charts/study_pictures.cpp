@@ -1,8 +1,10 @@
 #include "charts/study_pictures.h"
 
 #include <QChart>
+#include <QDateTime>
 
 #include "charts/chart_render.h"
+#include "charts/html_text.h"
 #include "charts/report_html.h"
 #include "charts/risk_chart.h"
 #include "charts/safe_write.h"
@@ -48,6 +50,7 @@ void WriteChart(const std::string& path, QChart& chart, const PictureWriter& wri
 ReportData ReportBaseOf(const RunSummary& run, const TableTexts& table,
                         const std::vector<std::string>& command_line) {
   ReportData report;
+  report.made = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'").toStdString();
   report.file = run.file;
   report.table = table;
   report.threshold = run.threshold;
@@ -66,7 +69,9 @@ TrajectoryBands BandsOf(const PressRecord& record, std::size_t samples) {
   std::vector<std::vector<std::int64_t>> totals;
   totals.reserve(record.trajectories.size());
   for (const Trajectory& t : record.trajectories) totals.push_back(t.totals);
-  return BandsFromTotals(totals, record.years, samples);
+  TrajectoryBands bands = BandsFromTotals(totals, record.years, samples);
+  bands.trials_run = std::max(bands.trials, record.trials_ended);
+  return bands;
 }
 
 RiskSeries RiskSeriesOf(const PressSummary& press) {
@@ -83,9 +88,12 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
                         const std::vector<std::string>& command_line) {
   ReportData report = ReportBaseOf(run, table, command_line);
   if (run.analysis)
-    report.analysis =
-        ReportAnalysis{run.analysis->lambda, run.analysis->R0, run.analysis->r,
-                       run.analysis->generation_time, run.analysis->stopping_added_mortality};
+    report.analysis = ReportAnalysis{run.analysis->lambda,
+                                     run.analysis->R0,
+                                     run.analysis->r,
+                                     run.analysis->generation_time,
+                                     run.analysis->stopping_added_mortality,
+                                     run.analysis->classes};
   for (const PressSummary& s : run.presses) {
     ReportPress p;
     p.seed = s.seed;
@@ -129,15 +137,18 @@ SweepSeries SweepSeriesOf(const std::vector<std::string>& names,
   return sweep;
 }
 
-void FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary& run,
-                     const PressRecord& record, ValueScale scale) {
+std::string FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary& run,
+                            const PressRecord& record, ValueScale scale) {
   const PressSummary no_press;
   const PressSummary& press = run.presses.empty() ? no_press : run.presses.back();
-  RunCaption caption = CaptionOf(run, press);
-  if (!record.trajectories_complete)
-    caption.trials = static_cast<std::int64_t>(record.trajectories.size());
-  FillTrajectoryChart(trajectories, BandsOf(record), caption, scale);
+  const TrajectoryBands bands = BandsOf(record);
+  FillTrajectoryChart(trajectories, bands, CaptionOf(run, press), scale);
   FillRiskChart(risk, RiskSeriesOf(press), CaptionOf(run, press));
+  if (bands.trials_run <= bands.trials) return {};
+  return "The trajectory chart's bands hold the first " + GroupedInteger(bands.trials) + " of " +
+         GroupedInteger(bands.trials_run) +
+         " trials: the totals of the rest were too many years to keep. The numbers of the "
+         "summary count every trial.";
 }
 
 std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& risk) {
@@ -155,17 +166,26 @@ std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& ris
 }
 
 void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
-                        const RunRecorder& recorder, const PictureWriter& write) {
+                        const RunRecorder& recorder, const PictureWriter& write,
+                        const LastRun* last) {
   const PressRecord no_record;
   const PressRecord& record = recorder.Presses().empty() ? no_record : recorder.Presses().back();
   QChart trajectories;
   QChart risk;
-  FillStudyCharts(trajectories, risk, run, record, request.scale);
+  // Presses of one trial that stepped on from each other are one trajectory, as the window
+  // draws them.
+  const std::string bands_note =
+      last && last->seeds.size() > 1
+          ? FillStudyCharts(trajectories, risk, SummaryOf(*last, run.version), last->record,
+                            request.scale)
+          : FillStudyCharts(trajectories, risk, run, record, request.scale);
   if (request.trajectories) WriteChart(*request.trajectories, trajectories, write);
   if (request.risk) WriteChart(*request.risk, risk, write);
-  if (request.report)
-    write(*request.report, StudyReportHtml(ReportDataOf(run, request.table, request.command_line),
-                                           trajectories, risk));
+  if (request.report) {
+    ReportData report = ReportDataOf(run, request.table, request.command_line);
+    report.bands_note = bands_note;
+    write(*request.report, StudyReportHtml(report, trajectories, risk));
+  }
 }
 
 ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::string>& names,

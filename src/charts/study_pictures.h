@@ -14,6 +14,7 @@
 #include "charts/report_data.h"
 #include "charts/safe_write.h"
 #include "charts/trajectory_chart.h"
+#include "study/last_run.h"
 #include "study/run_recorder.h"
 #include "study/run_summary.h"
 #include "study/sweep_csv.h"
@@ -39,9 +40,10 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
 SweepSeries SweepSeriesOf(const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
 
 // Fills the trajectory and risk charts of the last press of `run`, `record` being that press as
-// recorded, as the files and the charts window show them.
-void FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary& run,
-                     const PressRecord& record, ValueScale scale = ValueScale::kAuto);
+// recorded, as the files and the charts window show them. Returns, when the bands hold fewer
+// trials than the press ran, a sentence saying how many and why; otherwise "".
+std::string FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary& run,
+                            const PressRecord& record, ValueScale scale = ValueScale::kAuto);
 
 // The report page of `report` with the two charts FillStudyCharts filled drawn inline.
 std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& risk);
@@ -61,9 +63,12 @@ using PictureWriter = std::function<void(const std::string& path, std::string_vi
 
 // Draws the charts of the last press and the report the request asks for and hands each file
 // to `write` as soon as it is drawn; by default each is written as the parameter files are
-// saved (a failure leaves a former file as it was, EInOutError). Needs a QApplication.
+// saved (a failure leaves a former file as it was, EInOutError). When `last` holds presses of
+// one trial that stepped on from each other, the charts draw them as one trajectory, as the
+// charts window does. Needs a QApplication.
 void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
-                        const RunRecorder& recorder, const PictureWriter& write = WriteFileSafely);
+                        const RunRecorder& recorder, const PictureWriter& write = WriteFileSafely,
+                        const LastRun* last = nullptr);
 
 // What lumaq-batch was asked to draw of a sweep.
 struct SweepPictureRequest {

@@ -3,6 +3,7 @@
 // the grid of values.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace lumaq {
 // A readable axis title for a sweep's parameter term: "added:0-14" gives
 // "Added mortality (%), classes 0-14"; an unknown term is returned as it is.
 QString SweepParameterTitle(const std::string& term);
+
+// The colour of a probability (0 to 1) in the heat map: viridis, reversed so that a higher risk
+// is darker; it stays ordered for colour-blind readers and in grey.
+QColor HeatColor(double probability);
 
 // Empties `chart` and fills it with the chart of `sweep`: a line chart for one parameter, a
 // heat map for two. Values that all read as numbers are placed by value, others evenly.

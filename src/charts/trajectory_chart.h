@@ -1,5 +1,7 @@
 // The trajectory chart: total females by year over the trials, as the median, the 50 % and
-// 90 % bands, a few single trials drawn faintly and the cap of 1,000,000 females.
+// 90 % bands, a few single trials drawn faintly and the cap of 1,000,000 females when the totals
+// come near it. One trial is drawn as itself. On a log scale a total of 0 has a band of its own
+// below an axis break, so an extinct trial never looks like a trial of one female.
 #pragma once
 
 #include "charts/chart_data.h"
@@ -13,8 +15,12 @@ namespace lumaq {
 enum class ValueScale { kAuto, kLinear, kLog };
 
 // True when the largest total plotted is more than 100 times the smallest (totals below 1
-// counting as 1, since a log scale cannot show 0).
+// counting as 1).
 bool SpansTwoOrders(const TrajectoryBands& bands);
+
+// The total of females at a height of the chart's vertical axis (what a pointer there reads):
+// the height itself on a linear scale, 10^height on a log scale and 0 on its band of 0.
+double TotalAt(double position, bool log);
 
 // Empties `chart` and fills it with the trajectory chart of `bands`: series, axes and a title
 // naming the run. Works the same on an off-screen chart and one shown in a QChartView.

@@ -1,7 +1,9 @@
 #include "ui/charts_window.h"
 
+#include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -9,12 +11,21 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QShortcut>
+#include <QSplitter>
 #include <QTableWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QXYSeries>
 
 #include <string>
 
+#include "charts/chart_render.h"
 #include "charts/html_text.h"
 #include "charts/safe_write.h"
 #include "charts/study_pictures.h"
@@ -30,12 +41,18 @@ namespace lumaq {
 namespace {
 
 constexpr QSize kWindowSize{1280, 820};
+// Narrow enough to stand beside the main window centred on a 1600 x 1000 screen, high enough
+// for both charts at 250 px or more.
+constexpr QSize kMinimumSize{440, 620};
+// Below this width the numbers go under the charts rather than beside them.
+constexpr int kNumbersBesideWidth = 900;
 
 constexpr const char* kRowNames[ChartsWindow::kRowCount] = {
     "Trials",
     "Years",
     "Seed",
     "Extinctions",
+    "Trials that passed 1,000,000",
     "Probability of extinction (95 % interval)",
     "Years to extinction (mean, median, range)",
     "Final total of females (median, 5 % to 95 %)",
@@ -44,6 +61,30 @@ constexpr const char* kRowNames[ChartsWindow::kRowCount] = {
 };
 
 QString Text(const std::string& text) { return FromBytes(text); }
+
+// Hovering over a line or band edge shows its year and value. The value is read back from
+// the axis: a log scale draws log10 of the total, and 0 on a band of its own.
+void ShowValuesOnHover(QChart& chart, const QString& unit) {
+  const QList<QAbstractAxis*> vertical = chart.axes(Qt::Vertical);
+  const bool log = !vertical.isEmpty() && vertical.front()->titleText().contains("log scale");
+  for (QAbstractSeries* series : chart.series()) {
+    auto* xy = qobject_cast<QXYSeries*>(series);
+    if (!xy) continue;
+    QObject::connect(xy, &QXYSeries::hovered, xy, [log, unit](const QPointF& point, bool state) {
+      if (!state) {
+        QToolTip::hideText();
+        return;
+      }
+      const double value = unit == " %" ? point.y() : TotalAt(point.y(), log);
+      const QString shown =
+          unit == " %"
+              ? QString::number(value, 'f', 1)
+              : QString::fromStdString(GroupedInteger(static_cast<long long>(std::llround(value))));
+      QToolTip::showText(QCursor::pos(),
+                         QString("Year %1: %2%3").arg(std::llround(point.x())).arg(shown, unit));
+    });
+  }
+}
 
 QString SeedsText(const std::vector<std::uint32_t>& seeds) {
   QStringList texts;
@@ -69,12 +110,15 @@ ChartsWindow::ChartsWindow(const LastRunRecorder& recorder, QWidget* parent)
 
   trajectories_ = new QChartView(new QChart, this);
   trajectories_->setObjectName("TrajectoryChart");
-  trajectories_->setRenderHint(QPainter::Antialiasing);
-  trajectories_->setMinimumSize(360, 240);
   risk_ = new QChartView(new QChart, this);
   risk_->setObjectName("RiskChart");
-  risk_->setRenderHint(QPainter::Antialiasing);
-  risk_->setMinimumSize(360, 240);
+  for (QChartView* view : {trajectories_, risk_}) {
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(360, 250);
+    // Pictures, not controls: Tab goes from the numbers to the buttons.
+    view->setFocusPolicy(Qt::NoFocus);
+    AddChartActions(view);
+  }
 
   numbers_ = new QTableWidget(kRowCount, 1, this);
   numbers_->setObjectName("ChartsNumbers");
@@ -83,12 +127,13 @@ ChartsWindow::ChartsWindow(const LastRunRecorder& recorder, QWidget* parent)
   numbers_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   numbers_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   numbers_->setTabKeyNavigation(false);  // Tab goes on to the buttons
+  numbers_->setWordWrap(true);
+  numbers_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   for (int row = 0; row < kRowCount; ++row) {
     numbers_->setVerticalHeaderItem(row, new QTableWidgetItem(QString::fromUtf8(kRowNames[row])));
     numbers_->setItem(row, 0, new QTableWidgetItem);
   }
-  numbers_->setMinimumHeight(numbers_->verticalHeader()->length() +
-                             numbers_->horizontalHeader()->height() + 4);
+  numbers_->setMinimumWidth(300);
 
   save_report_ = new QPushButton("Save report...", this);
   save_report_->setObjectName("SaveReportBtn");
@@ -99,22 +144,88 @@ ChartsWindow::ChartsWindow(const LastRunRecorder& recorder, QWidget* parent)
   connect(save_report_, &QPushButton::clicked, this, [this] { SaveReport(); });
   connect(save_data_, &QPushButton::clicked, this, [this] { SaveData(); });
 
+  // The charts one above the other, at the width their legends need; the numbers beside them.
+  // The user drags the splitters to give either more room.
+  auto* charts = new QSplitter(Qt::Vertical, this);
+  charts->setObjectName("ChartsColumn");
+  charts->addWidget(trajectories_);
+  charts->addWidget(risk_);
+  charts->setChildrenCollapsible(false);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName("ChartsSplitter");
+  splitter_->addWidget(charts);
+  splitter_->addWidget(numbers_);
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setStretchFactor(0, 3);
+  splitter_->setStretchFactor(1, 1);
+
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(save_report_);
   buttons->addWidget(save_data_);
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(status_, 0, 0, 1, 2);
-  layout->addWidget(trajectories_, 1, 0);
-  layout->addWidget(risk_, 1, 1);
-  layout->addWidget(numbers_, 2, 0, 1, 2);
-  layout->addLayout(buttons, 3, 0, 1, 2);
-  layout->setRowStretch(1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(status_);
+  layout->addWidget(splitter_, 1);
+  layout->addLayout(buttons);
 
+  // The keys of the main window work here too; Ctrl+W and Escape close.
+  auto key = [this](const QKeySequence& keys, const char* name, auto act) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setObjectName(name);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, act);
+  };
+  key(QKeySequence(Qt::Key_F5), "ChartsRunShortcut", [this] {
+    if (run_) run_();
+  });
+  key(QKeySequence(Qt::Key_F6), "ChartsMainShortcut", [this] {
+    if (!main_) return;
+    main_->show();
+    main_->raise();
+    main_->activateWindow();
+  });
+  key(QKeySequence(Qt::CTRL | Qt::Key_W), "ChartsCloseShortcut", [this] { close(); });
+
+  setMinimumSize(kMinimumSize);
   resize(kWindowSize);
   // The numbers take the keys when the window is activated: arrows, copy, Escape.
   numbers_->setFocus(Qt::OtherFocusReason);
   ShowNoRun();
+}
+
+void ChartsWindow::FitLegends() {
+  splitter_->setOrientation(width() < kNumbersBesideWidth ? Qt::Vertical : Qt::Horizontal);
+  for (QChartView* view : {trajectories_, risk_}) {
+    QLegend* legend = view->chart()->legend();
+    // The legend goes beside a chart too narrow for its entries in one row, where no entry is
+    // cut short.
+    const QFontMetrics metrics(legend->font());
+    // The entries hidden from the legend repeat a shown one's name or have none.
+    QSet<QString> labels;
+    for (QLegendMarker* marker : legend->markers())
+      if (!marker->label().isEmpty()) labels.insert(marker->label());
+    int needed = 0;
+    for (const QString& label : labels) needed += metrics.horizontalAdvance(label) + 44;
+    legend->setAlignment(needed + 60 > view->width() ? Qt::AlignRight : Qt::AlignBottom);
+  }
+}
+
+void ChartsWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitLegends();
+}
+
+void ChartsWindow::SetMainWindow(QWidget* main, std::function<void()> run) {
+  main_ = main;
+  run_ = std::move(run);
+}
+
+void ChartsWindow::AddChartActions(QChartView* view) {
+  auto* save = new QAction("Save chart as...", view);
+  save->setObjectName(view->objectName() + "SaveAction");
+  connect(save, &QAction::triggered, this, [this, view] { SaveChart(view); });
+  view->addAction(save);
+  view->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void ChartsWindow::SetSaveDialogRunner(SaveDialogRunner runner) {
@@ -136,8 +247,13 @@ void ChartsWindow::showEvent(QShowEvent* event) {
     shown_before_ = true;
     // Wide enough for both charts' legends, within a smaller screen.
     if (const QScreen* where = screen())
-      resize(size().boundedTo(where->availableGeometry().size() * 9 / 10));
-    CenterOnScreenWithFrame(this);
+      resize(
+          size().boundedTo(where->availableGeometry().size() * 9 / 10).expandedTo(minimumSize()));
+    // Beside the main window, never over it, where there is room.
+    if (main_ && main_->isVisible())
+      PlaceBesideWithFrame(this, main_, minimumSize());
+    else
+      CenterOnScreenWithFrame(this);
   }
   QWidget::showEvent(event);
   Refresh();
@@ -170,6 +286,9 @@ void ChartsWindow::ShowLastRun() {
   const RunSummary summary = SummaryOf(run, kVersion);
   const PressSummary& press = summary.presses.back();
   FillStudyCharts(*trajectories_->chart(), *risk_->chart(), summary, run.record);
+  ShowValuesOnHover(*trajectories_->chart(), " females");
+  ShowValuesOnHover(*risk_->chart(), " %");
+  FitLegends();
 
   QString status = run.seeds.size() > 1
                        ? QString(
@@ -193,6 +312,7 @@ void ChartsWindow::ShowLastRun() {
   set(kYears, Text(GroupedInteger(press.years)), press.years);
   set(kSeed, SeedsText(run.seeds), run.seeds.front());
   set(kExtinctions, Text(GroupedInteger(press.extinctions)), double(press.extinctions));
+  set(kPassedCap, Text(GroupedInteger(press.passed_cap)), double(press.passed_cap));
   if (const auto& p = press.extinction_probability) {
     set(kExtinctionProbability,
         Text(FixedText(p->estimate, 4) + " (" + FixedText(p->ci95_low, 4) + " to " +
@@ -270,9 +390,26 @@ void ChartsWindow::SaveReport() {
     // The report's charts are drawn off the window's, at the size of the files.
     QChart trajectories;
     QChart risk;
-    FillStudyCharts(trajectories, risk, summary, run->record);
+    report.bands_note = FillStudyCharts(trajectories, risk, summary, run->record);
     WriteFileSafely(QFile::encodeName(*path).toStdString(),
                     StudyReportHtml(report, trajectories, risk));
+  });
+}
+
+void ChartsWindow::SaveChart(QChartView* view) {
+  RunHandler([this, view] {
+    if (view->chart()->series().isEmpty()) return;
+    if (chart_name_.isEmpty()) chart_name_ = "lumaq-chart.svg";
+    const std::optional<QString> path =
+        AskForFile("Save chart", "SVG pictures (*.svg);;PNG images (*.png);;PDF documents (*.pdf)",
+                   chart_name_);
+    if (!path) return;
+    std::string name = QFile::encodeName(*path).toStdString();
+    // A name with none of the three extensions is an SVG picture, and says so.
+    if (!ChartFormatForPath(name)) name += ".svg";
+    const QByteArray bytes = RenderChart(*view->chart(), *ChartFormatForPath(name));
+    WriteFileSafely(name,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   });
 }
 

@@ -1,6 +1,8 @@
 // The charts window: the last press of Run as lumaq-batch draws it (the trajectories, the
 // cumulative risk of extinction) and its numbers, with the report and the trajectory data to
-// save. F6 in the main window shows it; it belongs to the main window and closes with Escape.
+// save. F6 in the main window shows it beside that window; it belongs to the main window and
+// closes with Escape or Ctrl+W. F5 in it runs as the main window's Run, F6 brings the main
+// window back. A right click on a chart saves it as SVG, PNG or PDF.
 //
 // It reads the main window's LastRunRecorder and draws only while visible, once for each press
 // that ended: nothing is drawn during a run.
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "ui/file_dialogs.h"
@@ -17,6 +20,7 @@
 class QChartView;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 
 namespace lumaq {
@@ -33,6 +37,7 @@ class ChartsWindow : public QWidget {
     kYears,
     kSeed,
     kExtinctions,
+    kPassedCap,
     kExtinctionProbability,
     kYearsToExtinction,
     kFinalTotal,
@@ -54,6 +59,10 @@ class ChartsWindow : public QWidget {
   // (showing it draws).
   void Refresh();
 
+  // The main window it belongs to: it opens beside it, F6 brings it back and F5 calls `run`,
+  // which presses the main window's Run.
+  void SetMainWindow(QWidget* main, std::function<void()> run);
+
   // Replaces the save dialogs, for tests; an empty runner restores the platform's.
   void SetSaveDialogRunner(SaveDialogRunner runner);
 
@@ -61,9 +70,12 @@ class ChartsWindow : public QWidget {
   // saved; a failure shows in the error box.
   void SaveReport();
   void SaveData();
+  // "Save chart as...": asks for a file and writes the chart as its extension says.
+  void SaveChart(QChartView* view);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -71,8 +83,16 @@ class ChartsWindow : public QWidget {
   void ShowLastRun();
   std::optional<QString> AskForFile(const QString& title, const QString& filter, QString& fileName);
 
+  void AddChartActions(QChartView* view);
+  // Lays the numbers beside the charts or under them, and each legend under its chart or beside
+  // it, as the width allows.
+  void FitLegends();
+
   const LastRunRecorder& recorder_;
+  QWidget* main_ = nullptr;
+  std::function<void()> run_;
   QLabel* status_;
+  QSplitter* splitter_;
   QChartView* trajectories_;
   QChartView* risk_;
   QTableWidget* numbers_;
@@ -81,6 +101,7 @@ class ChartsWindow : public QWidget {
   SaveDialogRunner dialog_runner_;
   QString report_name_;
   QString data_name_;
+  QString chart_name_;
   std::uint64_t drawn_ = std::numeric_limits<std::uint64_t>::max();  // PressesEnded() drawn
   bool shown_before_ = false;
 };

@@ -141,6 +141,8 @@ void TMf::SetNotesWindow(TAboutForm* notes) {
 void TMf::ShowCharts() {
   if (!charts_) {
     charts_ = std::make_unique<ChartsWindow>(last_run_);
+    // F5 there presses Run here, exactly as a click would.
+    charts_->SetMainWindow(this, [this] { PressByKey(Button(ControlName(Control::StartBtn))); });
     // Like the notes: kept above this window, minimized with it, no task-bar entry of its own.
     winId();
     charts_->winId();

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace lumaq {
 
@@ -34,14 +35,16 @@ namespace {
 // move when the window manager keeps the client where it was asked to be), and the window
 // manager may publish the frame only after the window is exposed, which no event reports. So
 // the native window is watched too, and the frame looked at on a timer for a short while.
-class CenterWhenFramed : public QObject {
+class PlaceWhenFramed : public QObject {
  public:
-  explicit CenterWhenFramed(QWidget* window) : QObject(window), window_(window) {
+  // `place` gives the outer window's top-left corner for its outer size.
+  PlaceWhenFramed(QWidget* window, std::function<QPoint(QSize)> place)
+      : QObject(window), window_(window), place_(std::move(place)) {
     window->installEventFilter(this);
     if (QWindow* native = window->windowHandle()) native->installEventFilter(this);
     timer_.setInterval(kPollMilliseconds);
     connect(&timer_, &QTimer::timeout, this, [this] {
-      if (!CenterIfFramed() && ++polls_ >= kPolls) Stop();
+      if (!PlaceIfFramed() && ++polls_ >= kPolls) Stop();
     });
     timer_.start();
   }
@@ -51,7 +54,7 @@ class CenterWhenFramed : public QObject {
     if ((watched == window_ || watched == window_->windowHandle()) &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
          event->type() == QEvent::Expose))
-      CenterIfFramed();
+      PlaceIfFramed();
     return QObject::eventFilter(watched, event);
   }
 
@@ -60,7 +63,7 @@ class CenterWhenFramed : public QObject {
   static constexpr int kPollMilliseconds = 50;
   static constexpr int kPolls = 60;
 
-  bool CenterIfFramed() {
+  bool PlaceIfFramed() {
     // The native window's margins, not the widget's frame: the widget may keep the frame it
     // read while the window manager was still building it, smaller than the window inside.
     QWindow* native = window_->windowHandle();
@@ -72,7 +75,7 @@ class CenterWhenFramed : public QObject {
       return false;
     // The frame's own corner is given, so the window manager, which drew the frame, places it.
     const QSize outer = native->size().grownBy(margins);
-    native->setFramePosition(CenteredPosition(outer, screen->geometry()));
+    native->setFramePosition(place_(outer));
     Stop();
     return true;
   }
@@ -86,6 +89,7 @@ class CenterWhenFramed : public QObject {
   }
 
   QWidget* window_;
+  std::function<QPoint(QSize)> place_;
   QTimer timer_;
   int polls_ = 0;
   bool stopped_ = false;
@@ -95,7 +99,74 @@ class CenterWhenFramed : public QObject {
 
 void CenterOnScreenWithFrame(QWidget* window) {
   CenterOnScreen(window);
-  if (window->frameGeometry().size() == window->size()) new CenterWhenFramed(window);
+  if (window->frameGeometry().size() == window->size())
+    new PlaceWhenFramed(window, [window](QSize outer) {
+      QScreen* screen = window->screen();
+      return CenteredPosition(outer, screen ? screen->geometry() : QRect());
+    });
+}
+
+namespace {
+
+int OverlapArea(const QRect& a, const QRect& b) {
+  const QRect both = a.intersected(b);
+  return both.isEmpty() ? 0 : both.width() * both.height();
+}
+
+int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+}  // namespace
+
+QRect PlaceBeside(const QRect& main, QSize wanted, const QSize& minimum, const QRect& screen) {
+  wanted = wanted.boundedTo(screen.size());
+  // The room on each side of the main window, within the screen.
+  const int right = screen.right() - main.right();
+  const int left = main.left() - screen.left();
+  const int below = screen.bottom() - main.bottom();
+  const int above = main.top() - screen.top();
+  // A side fits when the window keeps at least its minimum size there; the roomier side wins.
+  const int side_room = std::max(right, left);
+  if (side_room >= minimum.width()) {
+    const int width = std::min(wanted.width(), side_room);
+    const int x = right >= left ? main.right() + 1 : main.left() - width;
+    const int y = Clamp(main.top(), screen.top(), screen.bottom() + 1 - wanted.height());
+    return QRect(x, y, width, wanted.height());
+  }
+  const int level_room = std::max(below, above);
+  if (level_room >= minimum.height()) {
+    const int height = std::min(wanted.height(), level_room);
+    const int y = below >= above ? main.bottom() + 1 : main.top() - height;
+    const int x = Clamp(main.left(), screen.left(), screen.right() + 1 - wanted.width());
+    return QRect(x, y, wanted.width(), height);
+  }
+  // No room anywhere: of the corners and edges of the screen, where it covers least.
+  QRect best;
+  int least = -1;
+  for (const int x : {screen.left(), screen.right() + 1 - wanted.width(),
+                      screen.left() + (screen.width() - wanted.width()) / 2})
+    for (const int y : {screen.top(), screen.bottom() + 1 - wanted.height(),
+                        screen.top() + (screen.height() - wanted.height()) / 2}) {
+      const QRect here(QPoint(x, y), wanted);
+      const int covered = OverlapArea(here, main);
+      if (least < 0 || covered < least) least = covered, best = here;
+    }
+  return best;
+}
+
+void PlaceBesideWithFrame(QWidget* window, const QWidget* main, const QSize& minimum) {
+  QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect main_outer = main->frameGeometry();
+  // The charts' frame is not known before they are mapped: the main window's stands in.
+  const QSize frame = main_outer.size() - main->size();
+  const QRect outer = PlaceBeside(main_outer, window->size() + frame, minimum + frame, area);
+  window->resize(outer.size() - frame);
+  window->move(outer.topLeft());
+  if (window->frameGeometry().size() == window->size())
+    new PlaceWhenFramed(window, [main, minimum, area](QSize framed) {
+      return PlaceBeside(main->frameGeometry(), framed, minimum, area).topLeft();
+    });
 }
 
 }  // namespace lumaq

@@ -20,4 +20,14 @@ void CenterOnScreen(QWidget* window);
 // known, so the outer window, frame included, ends up centred.
 void CenterOnScreenWithFrame(QWidget* window);
 
+// Where a window of outer size `wanted` goes beside the main window's outer frame `main`, within
+// `screen`: on the side (left or right, else below or above) with the most room, narrowed to
+// that room but not below `minimum`; when no side has the room, at the edge or corner of the
+// screen where it covers the main window least. The result is the window's outer frame.
+QRect PlaceBeside(const QRect& main, QSize wanted, const QSize& minimum, const QRect& screen);
+
+// Puts the window beside `main` as PlaceBeside says, in the screen's free area, once more when
+// the window manager's frame around it becomes known.
+void PlaceBesideWithFrame(QWidget* window, const QWidget* main, const QSize& minimum);
+
 }  // namespace lumaq

@@ -104,13 +104,47 @@ TEST_F(PicturesTest, ScaleOptionsChooseTheTotalsAxis) {
   struct Case {
     const char* option;
     const char* axis_title;
-  } cases[] = {{"--log", "Females (log scale; 0 shown at 1)"}, {"--linear", "Females"}};
+  } cases[] = {{"--log", "Females (log scale; 0 below the break)"}, {"--linear", "Females"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     const Result result = Run(With({c.option, "--plot-trajectories", "t.svg"}));
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(lumaq::testing::SvgTexts(Bytes("t.svg")).contains(c.axis_title));
+    EXPECT_TRUE(lumaq::testing::SvgTexts(Bytes("t.svg")).contains(c.axis_title))
+        << lumaq::testing::SvgTexts(Bytes("t.svg")).join(" | ").toStdString();
   }
+}
+
+// Presses of one trial step on from each other: the chart draws them as one trial of all their
+// years, as the charts window does, and prints the same as without the chart.
+TEST_F(PicturesTest, SteppedPressesAreOneTrajectory) {
+  const std::vector<std::string> run = {"--years", "5",      "--trials", "1",      "--presses",
+                                        "3",       "--seed", "5",        "--quiet"};
+  std::vector<std::string> drawn = run;
+  for (const char* arg : {"--plot-trajectories", "t.svg", "--plot-risk", "r.pdf", "herd.lmq"})
+    drawn.push_back(arg);
+  std::vector<std::string> plain = run;
+  plain.push_back("herd.lmq");
+  const Result with = Run(drawn);
+  const Result without = Run(plain);
+  ASSERT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(with.out, without.out);
+  const QStringList texts = lumaq::testing::SvgTexts(Bytes("t.svg"));
+  EXPECT_TRUE(texts.contains("herd.lmq, 1 trial, 15 years, seed 5") ||
+              texts.join("").contains("every trial had stopped"))
+      << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains("Trial"));
+  EXPECT_FALSE(texts.contains("Median"));
+  EXPECT_TRUE(Bytes("r.pdf").startsWith("%PDF-"));
+}
+
+// A run of one year draws its risk from year 0 to year 1.
+TEST_F(PicturesTest, OneYearDrawsARisk) {
+  const Result result = Run({"--years", "1", "--trials", "200", "--seed", "3", "--quiet",
+                             "--plot-risk", "r.svg", "herd.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const QStringList texts = lumaq::testing::SvgTexts(Bytes("r.svg"));
+  for (const char* text : {"Extinct", "0", "1", "Year", "herd.lmq, 200 trials, 1 year, seed 3"})
+    EXPECT_TRUE(texts.contains(text)) << text << ": " << texts.join(" | ").toStdString();
 }
 
 TEST_F(PicturesTest, PngHasTheSizeAndIsNotBlank) {
@@ -143,8 +177,8 @@ TEST_F(PicturesTest, BadOptionsAreUsageErrorsThatNameTheProblem) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"--plot-trajectories", "t.jpg"}, "--plot-trajectories draws SVG or PNG"},
-      {{"--plot-risk", "risk"}, "--plot-risk draws SVG or PNG"},
+      {{"--plot-trajectories", "t.jpg"}, "--plot-trajectories draws SVG, PNG or PDF"},
+      {{"--plot-risk", "risk"}, "--plot-risk draws SVG, PNG or PDF"},
       {{"--plot-risk", ""}, "--plot-risk needs a file name"},
       {{"--report", "r.txt"}, "--report writes HTML"},
       {{"--log", "--linear", "--report", "a.html"}, "choose one scale"},
@@ -221,7 +255,7 @@ TEST_F(PicturesTest, SweepChartShowsTheScenarios) {
   EXPECT_NE(result.err.find("--plot-sweep draws a sweep: it needs --sweep"), std::string::npos);
   result = Run(With({"--sweep", "added:0-14=0,4", "--plot-sweep", "s.gif"}));
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("--plot-sweep draws SVG or PNG"), std::string::npos);
+  EXPECT_NE(result.err.find("--plot-sweep draws SVG, PNG or PDF"), std::string::npos);
 }
 
 // The value of every element with data-name in a DOM.

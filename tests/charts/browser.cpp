@@ -97,4 +97,49 @@ BrowserResult OpenInChromium(const std::filesystem::path& page,
   return result;
 }
 
+PrintedPages PrintToPdf(const std::filesystem::path& page, const std::filesystem::path& scratch) {
+  PrintedPages printed;
+  const std::string chromium = ChromiumPath();
+  if (access(chromium.c_str(), X_OK) != 0 || access("/usr/bin/pdftotext", X_OK) != 0) {
+    printed.error =
+        "Chromium or pdftotext is missing: the print test needs both "
+        "(tools/install-deps.sh --browser installs them)";
+    return printed;
+  }
+  std::filesystem::create_directories(scratch / "profile");
+  const std::filesystem::path pdf = scratch / "printed.pdf";
+  const std::filesystem::path text = scratch / "printed.txt";
+  const std::filesystem::path err = scratch / "print.err";
+  const std::string url = "file://" + std::filesystem::absolute(page).string();
+  std::string command =
+      "timeout 120 " + Quote(chromium) +
+      " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
+      " --disable-background-networking --disable-component-update --disable-sync"
+      " --disable-extensions --host-resolver-rules='MAP * ~NOTFOUND' --user-data-dir=" +
+      Quote((scratch / "profile").string()) +
+      " --no-pdf-header-footer --print-to-pdf=" + Quote(pdf.string()) + " " + Quote(url) +
+      " >/dev/null 2>" + Quote(err.string());
+  int status = std::system(command.c_str());
+  if (status == -1 || WEXITSTATUS(status) != 0 || !std::filesystem::exists(pdf)) {
+    printed.error = "Chromium could not print: " + Slurp(err);
+    return printed;
+  }
+  command = "timeout 60 pdftotext -layout " + Quote(pdf.string()) + " " + Quote(text.string()) +
+            " 2>" + Quote(err.string());
+  status = std::system(command.c_str());
+  if (status == -1 || WEXITSTATUS(status) != 0) {
+    printed.error = "pdftotext failed: " + Slurp(err);
+    return printed;
+  }
+  // pdftotext ends each page with a form feed.
+  std::string all = Slurp(text);
+  std::size_t from = 0;
+  for (std::size_t feed = all.find('\f'); feed != std::string::npos;
+       from = feed + 1, feed = all.find('\f', from))
+    printed.pages.push_back(all.substr(from, feed - from));
+  if (from < all.size() && all.find_first_not_of(" \n", from) != std::string::npos)
+    printed.pages.push_back(all.substr(from));
+  return printed;
+}
+
 }  // namespace lumaq::testing

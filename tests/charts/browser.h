@@ -29,4 +29,12 @@ BrowserResult OpenInChromium(const std::filesystem::path& page,
                              const std::filesystem::path& screenshot = {}, int width = 1280,
                              int height = 2400);
 
+// Prints `page` to PDF as Chromium prints it (A4, no header or footer) and returns the text of
+// each printed page, laid out as printed (pdftotext -layout); `error` says why when it could not.
+struct PrintedPages {
+  std::vector<std::string> pages;
+  std::string error;
+};
+PrintedPages PrintToPdf(const std::filesystem::path& page, const std::filesystem::path& scratch);
+
 }  // namespace lumaq::testing

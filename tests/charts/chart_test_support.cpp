@@ -1,12 +1,52 @@
 #include "chart_test_support.h"
 
+#include "charts/chart_render.h"
+
 #include <gtest/gtest.h>
 
+#include <QCategoryAxis>
+#include <QChart>
 #include <QFile>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QXYSeries>
 #include <QXmlStreamReader>
 #include <cstdlib>
 
 namespace lumaq::testing {
+
+QStringList LegendEntries(QChart& chart) {
+  // The markers are made visible when the chart is first laid out: draw it once.
+  RenderChart(chart, ChartFormat::kSvg);
+  QStringList out;
+  for (QLegendMarker* marker : chart.legend()->markers())
+    if (marker->isVisible()) out << marker->label();
+  return out;
+}
+
+QAbstractSeries* SeriesNamed(QChart& chart, const QString& name) {
+  for (QAbstractSeries* s : chart.series())
+    if (s->name() == name) return s;
+  return nullptr;
+}
+
+std::vector<QPointF> PointsOf(QAbstractSeries* series) {
+  std::vector<QPointF> out;
+  if (auto* xy = qobject_cast<QXYSeries*>(series))
+    for (const QPointF& p : xy->points()) out.push_back(p);
+  return out;
+}
+
+QStringList AxisLabels(QAbstractAxis* axis) {
+  if (auto* categories = qobject_cast<QCategoryAxis*>(axis)) return categories->categoriesLabels();
+  return {};
+}
+
+QAbstractAxis* AxisOf(QChart& chart, Qt::Orientation orientation) {
+  const auto axes = chart.axes(orientation);
+  EXPECT_EQ(axes.size(), 1);
+  return axes.value(0);
+}
 
 QStringList SvgTexts(const QByteArray& svg) {
   QStringList texts;

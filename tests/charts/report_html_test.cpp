@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 
 #include "browser.h"
 #include "chart_test_support.h"
@@ -147,7 +149,7 @@ TEST(ReportHtml, ShowsOnlyTheSectionsItHasDataFor) {
   EXPECT_EQ(html.find("<section id=\"analysis\">"), std::string::npos);
   EXPECT_EQ(html.find("<section id=\"sweep\">"), std::string::npos);
 
-  report.analysis = ReportAnalysis{1.0512, 1.7, 0.04993, 10.2, 0.0487};
+  report.analysis = ReportAnalysis{1.0512, 1.7, 0.04993, 10.2, 0.0487, std::nullopt};
   report.sweep_parameters = {"added:0-14"};
   ReportSweepRow row;
   row.values = {"2.5"};
@@ -283,6 +285,87 @@ TEST(ReportInBrowser, ShowsChartsAndNumbersAndRequestsNothing) {
                   fs::copy_options::overwrite_existing);
     fs::copy_file(page, fs::path(keep) / "report.html", fs::copy_options::overwrite_existing);
   }
+  fs::remove_all(dir);
+}
+
+// A report with every section: two presses, the analysis with its per-class table, a sweep.
+ReportData FullReport() {
+  ReportData report = SampleReport("/data/wolves.lmq");
+  report.made = "2026-12-17 18:00 UTC";
+  ClassAnalysis classes;
+  for (std::size_t a = 0; a < 16; ++a) {
+    classes.stable_age_distribution[a] = (16.0 - a) / 136;
+    classes.reproductive_values[a] = 1 + 0.1 * a;
+    classes.survival_sensitivity[a] = 0.01 * a;
+    classes.survival_elasticity[a] = a < 15 ? 1.0 / 15 : 0;
+    classes.birth_sensitivity[a] = 0.002 * a;
+    classes.birth_elasticity[a] = 0.003 * a;
+  }
+  report.analysis = ReportAnalysis{1.0512, 1.7, 0.04993, 10.2, 0.0487, classes};
+  return report;
+}
+
+// The page printed to PDF: the headings stay with what follows them (none ends a page), the
+// figures are numbered, and the note on how to read the numbers is there.
+TEST(ReportInBrowser, PrintsWithNoHeadingAtThePageFoot) {
+  const fs::path dir = fs::temp_directory_path() / ("lumaq_print_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string html = ReportHtml(FullReport());
+  for (const char* text :
+       {"<b>Figure 1.</b> Females by year", "<b>Figure 2.</b> Risk", "How to read this report",
+        "A trial that died out counts 0 females", "<time id=\"made\">2026-12-17 18:00 UTC</time>",
+        "data-name=\"analysis.classes.3.stable_age_distribution\"", "id=\"cap-note\""})
+    EXPECT_NE(html.find(text), std::string::npos) << text;
+  const fs::path page = dir / "report.html";
+  std::ofstream(page, std::ios::binary) << html;
+  const testing::PrintedPages printed = testing::PrintToPdf(page, dir / "print");
+  ASSERT_TRUE(printed.error.empty()) << printed.error;
+  ASSERT_GE(printed.pages.size(), 3u);
+  const std::regex heading_rx("<h[23][^>]*>([^<]+)</h[23]>");
+  std::set<std::string> headings;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), heading_rx);
+       it != std::sregex_iterator(); ++it)
+    headings.insert((*it)[1]);
+  ASSERT_GE(headings.size(), 6u);
+  for (std::size_t k = 0; k + 1 < printed.pages.size(); ++k) {
+    // The page's last line of text.
+    std::string last;
+    std::istringstream lines(printed.pages[k]);
+    for (std::string line; std::getline(lines, line);) {
+      const auto begin = line.find_first_not_of(' ');
+      if (begin != std::string::npos)
+        last = line.substr(begin, line.find_last_not_of(' ') - begin + 1);
+    }
+    SCOPED_TRACE("page " + std::to_string(k + 1) + " ends with: " + last);
+    EXPECT_EQ(headings.count(last), 0u);
+  }
+  // Every heading was printed.
+  std::string all;
+  for (const std::string& p : printed.pages) all += p;
+  for (const std::string& h : headings) EXPECT_NE(all.find(h), std::string::npos) << h;
+  fs::remove_all(dir);
+}
+
+// At a phone's width the page draws its charts and its tables scroll within the page.
+TEST(ReportInBrowser, ReadsAtPhoneWidth) {
+  const fs::path dir = fs::temp_directory_path() / ("lumaq_phone_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path page = dir / "report.html";
+  std::ofstream(page, std::ios::binary) << ReportHtml(FullReport());
+  const testing::BrowserResult narrow =
+      testing::OpenInChromium(page, dir / "narrow", dir / "narrow.png", 420, 3000);
+  ASSERT_TRUE(narrow.error.empty()) << narrow.error;
+  QImage shot(QString::fromStdString((dir / "narrow.png").string()));
+  ASSERT_EQ(shot.width(), 420);
+  EXPECT_GT(testing::InkShare(shot), 0.03);
+  // The wide tables scroll inside their own box, so the page itself keeps to the screen: the
+  // rightmost column of pixels is the page's white margin all the way down.
+  int ink_at_edge = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    ink_at_edge += QColor(shot.pixel(shot.width() - 2, y)).lightness() < 200;
+  EXPECT_LT(ink_at_edge, shot.height() / 50);
   fs::remove_all(dir);
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "charts/trajectory_chart.h"
 
 namespace lumaq {
@@ -33,14 +36,38 @@ TEST(BandsFromTotals, CarriesStoppedTrialsAndSortsEachYear) {
   // Year 0: all 100.
   EXPECT_EQ(bands.p5[0], 100);
   EXPECT_EQ(bands.p95[0], 100);
-  // Year 2 sorted: 0, 80, 120, 1000001; position q*3.
-  EXPECT_DOUBLE_EQ(bands.median[2], 100);                        // 80 + 0.5 * 40
-  EXPECT_DOUBLE_EQ(bands.p25[2], 60);                            // 0 + 0.75 * 80
-  EXPECT_DOUBLE_EQ(bands.p75[2], 120 + 0.25 * (1000001 - 120));  // position 2.25
-  EXPECT_DOUBLE_EQ(bands.p5[2], 0.15 * 80);                      // position 0.15
+  // Year 2 sorted: 0, 80, 120, above the cap; position q*3.
+  EXPECT_DOUBLE_EQ(bands.median[2], 100);    // 80 + 0.5 * 40
+  EXPECT_DOUBLE_EQ(bands.p25[2], 60);        // 0 + 0.75 * 80
+  EXPECT_TRUE(std::isinf(bands.p75[2]));     // position 2.25: partly among trials above the cap
+  EXPECT_DOUBLE_EQ(bands.p5[2], 0.15 * 80);  // position 0.15
+  // Year 1 sorted: 0, 90, 110, above the cap.
+  EXPECT_DOUBLE_EQ(bands.median[1], 100);
+  EXPECT_TRUE(std::isinf(bands.p95[1]));
+  EXPECT_EQ(bands.trials, 4);
+  EXPECT_FALSE(bands.all_stopped_early);
   // The first two trials as drawn, only as far as they ran.
   ASSERT_EQ(bands.samples.size(), 2u);
   EXPECT_EQ(bands.samples[1], (std::vector<double>{100, 0}));
+}
+
+// A quantile that sits exactly on a total below the cap stays that total; one between two
+// trials above the cap is above it too.
+TEST(SortedQuantile, AboveTheCapIsInfinite) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values = {10, 20, inf, inf, inf};
+  EXPECT_DOUBLE_EQ(SortedQuantile(values, 0.25), 20);  // position 1 exactly
+  EXPECT_TRUE(std::isinf(SortedQuantile(values, 0.3)));
+  EXPECT_TRUE(std::isinf(SortedQuantile(values, 0.75)));
+  EXPECT_TRUE(std::isinf(SortedQuantile(values, 1)));
+}
+
+// When every trial stopped early the bands end at the last year one ran.
+TEST(BandsFromTotals, EndWhereTheLastTrialStopped) {
+  const TrajectoryBands bands = BandsFromTotals({{5, 2, 0}, {5, 1, 1, 0}, {5, 0}}, 50);
+  EXPECT_TRUE(bands.all_stopped_early);
+  ASSERT_EQ(bands.median.size(), 4u);
+  EXPECT_EQ(bands.p95.back(), 0);
 }
 
 TEST(BandsFromTotals, NoTrialsGiveNoBands) {

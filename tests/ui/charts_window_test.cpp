@@ -1,17 +1,23 @@
 // The charts window as a user reaches it from the main window: F6, its numbers against the
 // summary lumaq-batch gives for the same table and seed, its updates, the step sequences, and
 // the report and data it saves.
+#include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QWindow>
+#include <QXYSeries>
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +30,7 @@
 #include "ui/error_box.h"
 #include "ui/main_window.h"
 #include "ui/val_grid.h"
+#include "ui/window_placement.h"
 
 namespace lumaq {
 
@@ -63,6 +70,18 @@ QTableWidgetItem* Number(ChartsWindow& charts, ChartsWindow::Row row) {
 
 double Value(ChartsWindow& charts, ChartsWindow::Row row, int role = ChartsWindow::kValueRole) {
   return Number(charts, row)->data(role).toDouble();
+}
+
+// The texts of the chart (title, legend, axes) that Qt Charts had to cut short with "...".
+QStringList CutTexts(QChart* chart) {
+  QStringList cut;
+  std::function<void(QGraphicsItem*)> walk = [&](QGraphicsItem* item) {
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+      if (item->isVisible() && text->toPlainText().endsWith("...")) cut << text->toPlainText();
+    for (QGraphicsItem* child : item->childItems()) walk(child);
+  };
+  walk(chart);
+  return cut;
 }
 
 }  // namespace
@@ -359,6 +378,130 @@ class ChartsWindowTest : public QObject {
     save_data->click();
     QCOMPARE(boxes_.size(), 2);
     QCOMPARE(ReadAll(dir_.filePath("run.csv")), csv);
+  }
+
+  // The charts go beside the main window on the side with room, narrowed to it; with no room
+  // on any side, where they cover the main window least; always within the screen.
+  void PlaceBesideTakesTheSideWithRoom() {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize wanted(1280, 820), minimum(760, 560);
+    struct Case {
+      const char* name;
+      QRect main;
+      QRect expected;
+    } cases[] = {
+        // Centred 560 wide: 520 on each side, too little; below and above too.
+        {"centred, no room", QRect(520, 260, 560, 480), QRect(0, 0, 1280, 820)},
+        // At the left: 1040 to the right.
+        {"left", QRect(0, 100, 560, 480), QRect(560, 100, 1040, 820)},
+        // At the right: 1040 to the left, the top held within the screen.
+        {"right", QRect(1040, 500, 560, 480), QRect(0, 180, 1040, 820)},
+        // Wide and at the top: 600 below.
+        {"top", QRect(100, 0, 1400, 400), QRect(100, 400, 1280, 600)},
+    };
+    for (const Case& c : cases) {
+      const QRect placed = PlaceBeside(c.main, wanted, minimum, screen);
+      QVERIFY2(screen.contains(placed), c.name);
+      QCOMPARE(placed, c.expected);
+      if (QString(c.name) != "centred, no room") QVERIFY2(!placed.intersects(c.main), c.name);
+    }
+  }
+
+  // F5 in the charts window runs as a click on Run does, F6 brings the main window back,
+  // Ctrl+W and Escape close.
+  void KeysOfTheMainWindowWorkInTheCharts() {
+    TMf mf;
+    Load(mf);
+    mf.SetText(Control::NofTrialsBox, "50");
+    mf.SetText(Control::Runsbox, "20");
+    mf.SetClock([] { return 4321u; });
+    mf.ShowCharts();
+    ChartsWindow& charts = *mf.Charts();
+    QVERIFY(QTest::qWaitForWindowActive(&charts));
+    QVERIFY(Number(charts, ChartsWindow::kTrials)->text().isEmpty());
+    QTest::keyClick(&charts, Qt::Key_F5);
+    QVERIFY(boxes_.isEmpty());
+    CompareWithBatch(charts, 4321);
+    QTest::keyClick(&charts, Qt::Key_F6);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&mf));
+    QVERIFY(charts.isVisible());
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_W, Qt::ControlModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+      mf.ShowCharts();
+      QVERIFY(QTest::qWaitForWindowActive(&charts));
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+      QVERIFY(!charts.isVisible());
+    }
+  }
+
+  // On a laptop's 1229 x 691 each chart keeps 250 px or more and no title, legend entry or
+  // label is cut short; the splitter between the charts and the numbers can be dragged.
+  void LaptopScreenCutsNoText() {
+    TMf mf;
+    Load(mf);
+    Press(mf, "50", "20", 424242);
+    mf.ShowCharts();
+    ChartsWindow& charts = *mf.Charts();
+    charts.resize(1229, 691);
+    QVERIFY(QTest::qWaitForWindowExposed(&charts));
+    QTRY_COMPARE(charts.size(), QSize(1229, 691));
+    QApplication::processEvents();
+    for (const char* name : {"TrajectoryChart", "RiskChart"}) {
+      auto* view = charts.findChild<QChartView*>(name);
+      QVERIFY2(view->height() >= 250, name);
+      QVERIFY(!view->chart()->series().isEmpty());
+      QCOMPARE(CutTexts(view->chart()), QStringList{});
+      QVERIFY(view->focusPolicy() == Qt::NoFocus);
+    }
+    auto* splitter = charts.findChild<QSplitter*>("ChartsSplitter");
+    QCOMPARE(splitter->count(), 2);
+    QCOMPARE(splitter->widget(1), charts.findChild<QTableWidget*>("ChartsNumbers"));
+    QVERIFY(Number(charts, ChartsWindow::kPassedCap)->text() == "0");
+  }
+
+  // Hovering a line tells its year and value; a right click saves a chart as SVG, PNG or PDF.
+  void HoverAndSaveChartAs() {
+    TMf mf;
+    Load(mf);
+    Press(mf, "50", "20", 31337);
+    mf.ShowCharts();
+    ChartsWindow& charts = *mf.Charts();
+    QVERIFY(QTest::qWaitForWindowExposed(&charts));
+    QChart* trajectories = charts.findChild<QChartView*>("TrajectoryChart")->chart();
+    QXYSeries* median = nullptr;
+    for (QAbstractSeries* s : trajectories->series())
+      if (s->name() == "Median") median = qobject_cast<QXYSeries*>(s);
+    QVERIFY(median);
+    const QPointF point = median->at(0);
+    emit median->hovered(point, true);
+    const bool log = trajectories->axes(Qt::Vertical).front()->titleText().contains("log");
+    const double total = log ? std::pow(10.0, point.y()) : point.y();
+    QTRY_COMPARE(QToolTip::text(),
+                 QString("Year 0: %1 females").arg(static_cast<long long>(std::llround(total))));
+
+    QString answer;
+    charts.SetSaveDialogRunner(
+        [&](const QString& title, const QString& filter, const QString&) -> std::optional<QString> {
+          if (title != "Save chart" || !filter.contains("*.pdf")) return std::nullopt;
+          return answer;
+        });
+    QAction* save = charts.findChild<QAction*>("TrajectoryChartSaveAction");
+    QVERIFY(save);
+    QCOMPARE(save->text(), QString("Save chart as..."));
+    struct Case {
+      const char* name;
+      QByteArray start;
+    } cases[] = {{"c.svg", "<?xml"}, {"c.png", "\x89PNG"}, {"c.pdf", "%PDF-"}, {"c", "<?xml"}};
+    for (const Case& c : cases) {
+      answer = dir_.filePath(c.name);
+      save->trigger();
+      // A name without a picture's extension is saved as SVG.
+      const QString written = QString(c.name) == "c" ? answer + ".svg" : answer;
+      const QByteArray bytes = ReadAll(written);
+      QVERIFY2(bytes.startsWith(c.start), c.name);
+      if (c.start == "<?xml") QVERIFY(bytes.contains("Females by year over the trials"));
+    }
+    QVERIFY(boxes_.isEmpty());
   }
 
   // The charts go with the main window when it is minimized and come back with it; closed
