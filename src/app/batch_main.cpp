@@ -28,11 +28,13 @@
 #include "model/memory_surface.h"
 #include "params/text_file.h"
 #include "study/analysis_report.h"
+#include "study/environment_years.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
 #include "study/trajectory_csv.h"
+#include "study/years_csv.h"
 
 namespace {
 
@@ -106,13 +108,30 @@ int main(int argc, char** argv) {
     observers.Add(progress ? &*progress : nullptr);
     observers.Add(&interrupt);
 
+    std::optional<lumaq::YearsCsvWriter> years_csv;
+    if (options.years_csv) years_csv.emplace(*options.years_csv);
+    std::optional<lumaq::EnvironmentYears> environment;
+    if (options.environment.Active())
+      environment.emplace(options.environment, [&](const lumaq::EnvironmentYear& year) {
+        if (years_csv) years_csv->Write(year, environment->Cells());
+      });
+
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
     lumaq::LoadForBatch(options, m, ui);
+    if (environment) {
+      // A variation that the table's rates cannot have is a bad argument, found before any run.
+      try {
+        lumaq::VariedCells(options.environment, m);
+      } catch (const lumaq::EImpossibleVariation& e) {
+        Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+        return 2;
+      }
+    }
     // The report shows the table as loaded, before the presses write the population row.
     lumaq::PictureRequest request;
     request.table = lumaq::TableTextsOf(ui);
-    lumaq::PressForBatch(options, m, ui, &observers);
+    lumaq::PressForBatch(options, m, ui, &observers, environment ? &*environment : nullptr);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
     // The rates come from the last reset, which the presses leave as they are.
@@ -123,10 +142,14 @@ int main(int argc, char** argv) {
       if (!options.json) report += "\n" + lumaq::AnalysisText(rates, *analysis);
     }
     if (trajectories) trajectories->Finish();
+    if (years_csv)
+      years_csv->Finish(lumaq::VariedCells(options.environment, m),
+                        options.environment.catastrophes.size());
     if (recorder) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
+      if (environment) run.environment = options.environment;
       if (options.summary) summary = lumaq::SummaryJson(run);
       if (pictures) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.

@@ -8,6 +8,7 @@
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/run_observer.h"
+#include "model/year_hook.h"
 
 namespace lumaq {
 
@@ -17,13 +18,14 @@ namespace lumaq {
 // into their boxes, presses Run options.presses times and, with options.save, saves as
 // "Save values" does (PressForBatch). Throws the failure of whichever step fails, as the error
 // box would report it. The observer, when given, follows every press; when it asks to stop, the
-// press under way ends after its year and no later press or save is made.
+// press under way ends after its year and no later press or save is made. The hook, when given,
+// makes each year's rates and applies the ceiling (the good and bad years).
 void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-              RunObserver* observer = nullptr);
+              RunObserver* observer = nullptr, YearHook* hook = nullptr);
 
 void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
 void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-                   RunObserver* observer = nullptr);
+                   RunObserver* observer = nullptr, YearHook* hook = nullptr);
 
 // The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
 std::string ParameterFilePath(const BatchOptions& options);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "study/environment_settings.h"
 #include "study/leslie_analysis.h"
 
 namespace lumaq {
@@ -79,6 +80,8 @@ struct RunSummary {
   std::vector<std::uint32_t> seeds;  // one per press, also when read from the clock
   std::vector<PressSummary> presses;
   std::optional<LeslieAnalysis> analysis;  // the table's analysis, when asked for
+  // The good and bad years, catastrophes and ceiling the presses ran with, when any.
+  std::optional<Environment> environment;
 };
 
 }  // namespace lumaq

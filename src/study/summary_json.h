@@ -4,6 +4,9 @@
 // {
 //   "version": "0.1", "file": "/abs/table.lmq", "years": 100, "trials": 1000, "presses": 1,
 //   "threshold": 50 (or null), "seeds": [4242],
+//   "environment": {"vary": [{"cells", "sd"}, ...], "correlation", "catastrophes":
+//     [{"probability", "survival", "births"}, ...], "ceiling", "seed_rule"} (only when the run
+//     had variation, catastrophes or a ceiling; sd and probability in percent),
 //   "analysis": {...} (only when asked for; see analysis_report.h),
 //   "results": [ one object per press:
 //     {"press", "seed", "trials", "years", "extinctions", "passed_cap",
@@ -40,9 +43,12 @@ RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
 // The summary as a JSON object, ended by a line end.
 std::string SummaryJson(const RunSummary& summary);
 
-// The lines of the fields every summary opens with, "version" to "seeds", each ended by ",\n"
-// (a sweep's summary shares them).
+// The lines of the fields every summary opens with, "version" to "seeds" (and "environment"
+// when there is one), each ended by ",\n" (a sweep's summary shares them).
 std::string RunFieldsJson(const RunSummary& summary);
+
+// The "environment" object alone.
+std::string EnvironmentJson(const Environment& environment);
 
 // The "results" array alone: one object per press.
 std::string PressesJson(const std::vector<PressSummary>& presses);
