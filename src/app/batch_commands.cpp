@@ -82,6 +82,12 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     if (!typed) interrupt.emplace();
     LoadForBatch(options, m, ui);
     if (typed) interrupt.emplace();
+    try {
+      CheckScenarioVariation(options, m, ui);
+    } catch (const EImpossibleVariation& e) {
+      Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+      return 2;
+    }
     const TableTexts table = TableTextsOf(ui);
     SweepProgress progress;
     const bool show_progress = !options.quiet && isatty(STDERR_FILENO);

@@ -34,12 +34,14 @@
 #include "params/param_commands.h"
 #include "study/analysis_report.h"
 #include "study/last_run.h"
+#include "study/environment_years.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
 #include "study/trajectory_csv.h"
 #include "study/trial_csv.h"
+#include "study/years_csv.h"
 
 namespace {
 
@@ -150,6 +152,14 @@ int main(int argc, char** argv) {
     observers.Add(stepping ? &*stepping : nullptr);
     observers.Add(progress ? &*progress : nullptr);
 
+    std::optional<lumaq::YearsCsvWriter> years_csv;
+    if (options.years_csv) years_csv.emplace(*options.years_csv);
+    std::optional<lumaq::EnvironmentYears> environment;
+    if (options.environment.Active())
+      environment.emplace(options.environment, [&](const lumaq::EnvironmentYear& year) {
+        if (years_csv) years_csv->Write(year, environment->Cells());
+      });
+
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
     // A Ctrl+C while the table is typed at a terminal ends the program, as in any reading
@@ -159,10 +169,19 @@ int main(int argc, char** argv) {
     lumaq::LoadForBatch(options, m, ui);
     if (typed) interrupt.emplace();
     observers.Add(&*interrupt);
+    if (environment) {
+      // A variation that the table's rates cannot have is a bad argument, found before any run.
+      try {
+        lumaq::VariedCells(options.environment, m);
+      } catch (const lumaq::EImpossibleVariation& e) {
+        Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+        return 2;
+      }
+    }
     // The report shows the table as loaded, before the presses write the population row.
     lumaq::PictureRequest request;
     request.table = lumaq::TableTextsOf(ui);
-    lumaq::PressForBatch(options, m, ui, &observers);
+    lumaq::PressForBatch(options, m, ui, &observers, environment ? &*environment : nullptr);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
     // "--save -": the table goes to standard output instead of the texts, unless a stop came.
@@ -178,12 +197,18 @@ int main(int argc, char** argv) {
     // From here on each output is written on its own: one that fails leaves the others.
     if (trajectories) outputs.Attempt(*options.trajectories, [&] { trajectories->Finish(); });
     if (trials_csv) outputs.Attempt(*options.trials_csv, [&] { trials_csv->Finish(); });
+    if (years_csv)
+      outputs.Attempt(*options.years_csv, [&] {
+        years_csv->Finish(lumaq::VariedCells(options.environment, m),
+                          options.environment.catastrophes.size());
+      });
     if (recorder) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
       run.provenance =
           lumaq::ProvenanceOf(options, request.table, std::vector<std::string>(argv, argv + argc));
+      if (environment) run.environment = options.environment;
       if (options.summary) summary = lumaq::SummaryJson(run);
       if (options.summary) outputs.Write(*options.summary, summary);
       if (pictures) {

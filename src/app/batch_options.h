@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "study/environment_settings.h"
 #include "study/sweep_plan.h"
 #include "study/table_setting.h"
 
@@ -35,6 +36,8 @@ struct BatchOptions {
   bool linear = false;                           // the trajectory chart on a linear scale
   std::vector<TableSetting> sets;                // typed into the table after the load, in order
   bool analyze = false;                          // the Leslie analysis of the table
+  Environment environment;                       // good and bad years, catastrophes, a ceiling
+  std::optional<std::string> years_csv;          // the CSV of the years' draws
   SweepPlan sweep;                               // the swept parameters; none for a single run
   std::optional<std::string> sweep_csv;          // the sweep's CSV
   std::optional<unsigned> jobs;                  // scenarios run at once; the cores when not given

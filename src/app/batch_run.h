@@ -10,6 +10,7 @@
 #include "model/model_state.h"
 #include "model/run_observer.h"
 #include "study/run_summary.h"
+#include "model/year_hook.h"
 
 namespace lumaq {
 
@@ -20,14 +21,15 @@ namespace lumaq {
 // "Save values" does (PressForBatch); a --save of "-" is left to the caller. Throws the failure of
 // whichever step fails, as the error box would report it. The observer, when given, follows every
 // press; when it asks to stop, the press under way ends after its year and no later press or save
-// is made.
+// is made. The hook, when given, makes each year's rates and applies the ceiling (the good and
+// bad years).
 void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-              RunObserver* observer = nullptr);
+              RunObserver* observer = nullptr, YearHook* hook = nullptr);
 
 void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
 // Whether every press was made (a stop leaves the later ones out).
 bool PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-                   RunObserver* observer = nullptr);
+                   RunObserver* observer = nullptr, YearHook* hook = nullptr);
 
 // Whether the table is read from standard input and that is a terminal, where it is typed.
 bool TableTypedAtTerminal(const BatchOptions& options);

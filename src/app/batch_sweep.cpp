@@ -15,6 +15,7 @@
 #include "lumaq_version.h"
 #include "model/extended.h"
 #include "model/failure_text.h"
+#include "study/environment_years.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/risk_statistics.h"
@@ -52,12 +53,17 @@ std::optional<ScenarioResult> RunScenario(const BatchOptions& options, std::size
   }
   result.analysis = AnalyzeLifeRates(LifeRatesOf(m));
   RunRecorder recorder(options.threshold, 0);  // outcomes only, no totals of whole trials
+  std::optional<EnvironmentYears> environment;
+  if (options.environment.Active()) environment.emplace(options.environment);
   ScenarioStop scenario_stop(stop);
   ObserverList observers;
   observers.Add(&recorder);
   observers.Add(&scenario_stop);
-  if (!PressForBatch(options, m, ui, &observers) || scenario_stop.Cut()) return std::nullopt;
+  if (!PressForBatch(options, m, ui, &observers, environment ? &*environment : nullptr) ||
+      scenario_stop.Cut())
+    return std::nullopt;
   result.summary = SummarizeRun(recorder, kVersion, ParameterFilePath(options));
+  if (environment) result.summary.environment = options.environment;
   // The curves by year go only into the summary: without one, a scenario keeps a few numbers.
   if (!options.summary)
     for (PressSummary& press : result.summary.presses) {
@@ -76,6 +82,22 @@ std::string Describe(const BatchOptions& options, std::size_t scenario) {
 }
 
 }  // namespace
+
+void CheckScenarioVariation(const BatchOptions& options, const ModelState& loaded,
+                            const MemorySurface& loaded_ui) {
+  if (options.environment.vary.empty()) return;
+  for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s) {
+    if (options.scenario && s != *options.scenario) continue;
+    ModelState m = loaded;
+    MemorySurface ui = loaded_ui;
+    for (const TableSetting& setting : options.sweep.Scenario(s)) ApplySetting(setting, m, ui);
+    try {
+      VariedCells(options.environment, m);
+    } catch (const EImpossibleVariation& e) {
+      throw EImpossibleVariation(Describe(options, s) + ": " + e.what());
+    }
+  }
+}
 
 unsigned DefaultJobs() {
   cpu_set_t set;

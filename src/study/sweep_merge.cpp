@@ -205,6 +205,8 @@ std::string Describe(const SweepShape& sweep, const std::vector<std::string>& va
 std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
   if (summaries.empty()) throw EMerge("no summaries to merge");
   std::optional<Json> shared;
+  Json shared_environment;
+  bool first = true;
   std::string shared_from;
   SweepShape shape;
   // scenario -> its row, its entry as written (to tell a repeat from other results), its file
@@ -241,6 +243,12 @@ std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
       if (TableOf(root) != (*shared)["table"])
         throw EMerge(name + ": from another sweep than " + shared_from + " (its table differs" +
                      (json.contains("table") ? ": another SHA-256)" : ")"));
+      // Summaries of runs without good and bad years have no "environment".
+      const Json environment = json.contains("environment") ? json["environment"] : Json();
+      if (first) shared_environment = environment, first = false;
+      if (environment != shared_environment)
+        throw EMerge(name + ": from another sweep than " + shared_from +
+                     " (its \"environment\" differs)");
       for (const char* key : kSharedKeys)
         if (root[key].json() != (*shared)[key])
           throw EMerge(name + ": from another sweep than " + shared_from + " (its \"" + key +
