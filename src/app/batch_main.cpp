@@ -17,6 +17,7 @@
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
+#include "app/batch_tolerable.h"
 #include "app/interrupt_stop.h"
 #include "app/progress_line.h"
 #include "charts/offscreen_gui.h"
@@ -30,6 +31,7 @@
 #include "study/analysis_report.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
+#include "study/red_list.h"
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
 #include "study/trajectory_csv.h"
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
   }
 
   if (options.merge_summaries) return lumaq::RunMergeCommand(options);
+  if (options.tolerable) {
+    lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
+    return lumaq::RunTolerableCommand(options, std::vector<std::string>(argv, argv + argc));
+  }
   if (!options.sweep.parameters.empty()) {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
     // The jobs call this program as it was called, by its absolute path when given one.
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
     // The summary needs only the outcomes; the trajectory chart also the trials' totals.
     const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
     std::optional<lumaq::RunRecorder> recorder;
-    if (options.summary || pictures)
+    if (options.summary || pictures || options.red_list)
       recorder.emplace(options.threshold, options.plot_trajectories || options.report
                                               ? lumaq::RunRecorder::kDefaultTotalsLimit
                                               : 0);
@@ -109,6 +115,17 @@ int main(int argc, char** argv) {
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
     lumaq::LoadForBatch(options, m, ui);
+    // Criterion E's horizons come from the generation length, known before the run.
+    std::optional<double> generation_length = options.generation_length;
+    if (options.red_list && !generation_length) {
+      generation_length = lumaq::AnalyzeLifeRates(lumaq::LifeRatesOf(m)).generation_time;
+      if (!generation_length) {
+        Print(stderr,
+              "lumaq-batch: --red-list: the table has no generation time (no newborn ever gives "
+              "birth); give the generation length with --generation-length G\n");
+        return 2;
+      }
+    }
     // The report shows the table as loaded, before the presses write the population row.
     lumaq::PictureRequest request;
     request.table = lumaq::TableTextsOf(ui);
@@ -127,6 +144,17 @@ int main(int argc, char** argv) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
+      if (options.red_list) {
+        const auto& presses = recorder->Presses();
+        if (!presses.empty())
+          run.red_list =
+              lumaq::AssessRedList(presses.back(), static_cast<std::int32_t>(presses.size()),
+                                   *generation_length, options.generation_length.has_value());
+        if (!options.json)
+          report += "\n" + (run.red_list ? lumaq::RedListText(*run.red_list)
+                                         : std::string("Red List criterion E: no trial ended, so "
+                                                       "there is nothing to assess\n"));
+      }
       if (options.summary) summary = lumaq::SummaryJson(run);
       if (pictures) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.
