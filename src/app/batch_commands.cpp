@@ -58,12 +58,25 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
   // Every scenario has the one seed of the command (drawn when not given), so the scenarios
   // share their random numbers and the summary tells how to repeat them.
   if (options.emit_jobs) {
+    StudyOutputs outputs;
     try {
-      EmitJobLines(program, options, [](const std::string& line) { Print(stdout, line); });
+      if (options.slurm_array) {
+        outputs.Open(options.slurm_array);
+        outputs.Write(*options.slurm_array, SlurmArrayScript(program, options));
+      } else {
+        EmitJobLines(program, options, [](const std::string& line) { Print(stdout, line); });
+      }
     } catch (const EUsage& e) {
       Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n" + BatchUsage());
       return 2;
+    } catch (const EOutputFailed& e) {
+      Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+      return 1;
     }
+    if (ReportFailures(outputs)) return 1;
+    if (options.slurm_array)
+      return Finish("sbatch --wait " + ShellWord(*options.slurm_array) + "\n" +
+                    MergeCommand(program, options));
     return Finish("");
   }
 

@@ -4,11 +4,6 @@
 
 namespace lumaq {
 
-namespace {
-
-// The word as a POSIX shell reads it back: as it is when every character is safe, otherwise
-// in single quotes; a word with a line break as what printf prints, so that each job stays
-// one line. Throws EUsage for a word that ends in a line break, which that output loses.
 std::string ShellWord(const std::string& word) {
   if (word.find('\n') != std::string::npos) {
     if (word.back() == '\n')
@@ -34,8 +29,6 @@ std::string ShellWord(const std::string& word) {
   return quoted + "'";
 }
 
-}  // namespace
-
 std::string ScenarioSummaryName(const std::optional<std::string>& summary, std::size_t scenario) {
   std::string name = summary.value_or("scenario.json");
   const std::string suffix = "_" + std::to_string(scenario);
@@ -46,6 +39,43 @@ std::string ScenarioSummaryName(const std::optional<std::string>& summary, std::
   return name + suffix;
 }
 
+namespace {
+
+// The words every job shares, the program first, up to the scenario.
+std::vector<std::string> CommonWords(const std::string& program, const BatchOptions& options) {
+  std::vector<std::string> common = {program,     "--quiet",
+                                     "--years",   options.years,
+                                     "--trials",  options.trials,
+                                     "--presses", std::to_string(options.presses),
+                                     "--seed",    std::to_string(options.seed.value())};
+  const auto add = [&common](const std::string& option, const std::string& value) {
+    common.push_back(option);
+    common.push_back(value);
+  };
+  if (options.threshold) add("--threshold", std::to_string(*options.threshold));
+  for (const TableSetting& set : options.sets) add("--set", set.cells.name + "=" + set.text);
+  // The good and bad years as given, so that every job lives through the same ones.
+  const Environment& environment = options.environment;
+  for (const VaryTerm& term : environment.vary) add("--vary", term.cells.name + "=" + term.sd_text);
+  if (environment.correlation_text) add("--vary-correlation", *environment.correlation_text);
+  for (const CatastropheTerm& type : environment.catastrophes) add("--catastrophe", type.text);
+  if (environment.ceiling) add("--ceiling", std::to_string(*environment.ceiling));
+  for (const auto& values : options.sweep.parameters) {
+    std::string term = values.front().cells.name + "=";
+    for (std::size_t v = 0; v < values.size(); ++v) term += (v ? "," : "") + values[v].text;
+    add("--sweep", term);
+  }
+  return common;
+}
+
+std::string Line(const std::vector<std::string>& words) {
+  std::string out;
+  for (std::size_t w = 0; w < words.size(); ++w) out += (w ? " " : "") + ShellWord(words[w]);
+  return out;
+}
+
+}  // namespace
+
 std::string JobLines(const std::string& program, const BatchOptions& options) {
   std::string out;
   EmitJobLines(program, options, [&](const std::string& line) { out += line; });
@@ -54,41 +84,47 @@ std::string JobLines(const std::string& program, const BatchOptions& options) {
 
 void EmitJobLines(const std::string& program, const BatchOptions& options,
                   const std::function<void(const std::string& line)>& line) {
-  std::vector<std::string> common = {program,     "--quiet",
-                                     "--years",   options.years,
-                                     "--trials",  options.trials,
-                                     "--presses", std::to_string(options.presses),
-                                     "--seed",    std::to_string(options.seed.value())};
-  if (options.threshold) {
-    common.push_back("--threshold");
-    common.push_back(std::to_string(*options.threshold));
-  }
-  for (const TableSetting& set : options.sets) {
-    common.push_back("--set");
-    common.push_back(set.cells.name + "=" + set.text);
-  }
-  // The good and bad years as given, so that every job lives through the same ones.
-  const Environment& environment = options.environment;
-  const auto add = [&common](const std::string& option, const std::string& value) {
-    common.push_back(option);
-    common.push_back(value);
-  };
-  for (const VaryTerm& term : environment.vary) add("--vary", term.cells.name + "=" + term.sd_text);
-  if (environment.correlation_text) add("--vary-correlation", *environment.correlation_text);
-  for (const CatastropheTerm& type : environment.catastrophes) add("--catastrophe", type.text);
-  if (environment.ceiling) add("--ceiling", std::to_string(*environment.ceiling));
-  for (const auto& values : options.sweep.parameters) {
-    std::string term = values.front().cells.name + "=";
-    for (std::size_t v = 0; v < values.size(); ++v) term += (v ? "," : "") + values[v].text;
-    common.push_back("--sweep");
-    common.push_back(term);
-  }
-  std::string shared;
-  for (std::size_t w = 0; w < common.size(); ++w) shared += (w ? " " : "") + ShellWord(common[w]);
+  const std::string shared = Line(CommonWords(program, options));
   const std::string file = ShellWord(ParameterFilePath(options));
   for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s)
     line(shared + " --scenario " + std::to_string(s) + " --summary " +
          ShellWord(ScenarioSummaryName(options.summary, s)) + " -- " + file + "\n");
+}
+
+std::string SlurmArrayScript(const std::string& program, const BatchOptions& options) {
+  const std::size_t count = options.sweep.ScenarioCount();
+  // The summary's name around the task's number: out_"$SLURM_ARRAY_TASK_ID".json.
+  const std::string name = ScenarioSummaryName(options.summary, 0);
+  const std::size_t at = name.rfind("_0");
+  const std::string summary = ShellWord(name.substr(0, at + 1)) + "\"$SLURM_ARRAY_TASK_ID\"" +
+                              (at + 2 < name.size() ? ShellWord(name.substr(at + 2)) : "");
+  std::string out =
+      "#!/bin/sh\n"
+      "# The sweep as a Slurm job array, one task per scenario, each with the same seeds.\n"
+      "# Submit it from the folder the summaries should go to: sbatch --wait " +
+      ShellWord(*options.slurm_array) +
+      "\n"
+      "# then merge them: " +
+      MergeCommand(program, options) +
+      "#SBATCH --job-name=lumaq-sweep\n"
+      "#SBATCH --array=1-" +
+      std::to_string(count) +
+      "\n"
+      "#SBATCH --ntasks=1\n"
+      "#SBATCH --cpus-per-task=1\n" +
+      "exec " + Line(CommonWords(program, options)) +
+      " --scenario \"$SLURM_ARRAY_TASK_ID\" --summary " + summary + " -- " +
+      ShellWord(ParameterFilePath(options)) + " > /dev/null\n";
+  return out;
+}
+
+std::string MergeCommand(const std::string& program, const BatchOptions& options) {
+  std::string csv = options.summary.value_or("scenario.json");
+  if (csv.size() > 5 && csv.compare(csv.size() - 5, 5, ".json") == 0) csv.resize(csv.size() - 5);
+  std::vector<std::string> words = {program, "--merge-summaries", csv + ".csv"};
+  for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s)
+    words.push_back(ScenarioSummaryName(options.summary, s));
+  return Line(words) + "\n";
 }
 
 }  // namespace lumaq

@@ -64,6 +64,7 @@ void CheckOutputPaths(const BatchOptions& options) {
     Add(outputs, "--trials-csv", options.trials_csv);
     Add(outputs, "--summary", options.summary);
     Add(outputs, "--sweep-csv", options.sweep_csv);
+    Add(outputs, "--slurm-array", options.slurm_array);
     Add(outputs, "--plot-trajectories", options.plot_trajectories);
     Add(outputs, "--plot-risk", options.plot_risk);
     Add(outputs, "--plot-sweep", options.plot_sweep);

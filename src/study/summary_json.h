@@ -8,6 +8,7 @@
 //     [{"probability", "survival", "births"}, ...], "ceiling", "seed_rule"} (only when the run
 //     had variation, catastrophes or a ceiling; sd and probability in percent),
 //   "analysis": {...} (only when asked for; see analysis_report.h),
+//   "red_list": {...} (only when asked for; see red_list.h),
 //   "results": [ one object per press:
 //     {"press", "seed", "trials", "years", "extinctions", "passed_cap",
 //      "extinction_probability": {"estimate", "ci95_low", "ci95_high"},
