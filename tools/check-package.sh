@@ -1,28 +1,44 @@
 #!/usr/bin/env bash
-# Builds the Debian package (cpack --preset deb, in build/) and checks it: its file
-# list, its control fields, both programs stripped and running from the package, and the menu
-# entry, AppStream entry, file type, icons and manuals as the package holds them.
-# Needs the extras of tools/install-deps.sh --package. Run from anywhere in the repository.
+# Builds the Debian package (cmake --preset package, then cpack --preset deb, in build-package/)
+# and checks it: lintian --pedantic reports no error and no warning; its file list and control
+# fields; both programs stripped, hardened as dpkg-buildflags asks (stack protector,
+# _FORTIFY_SOURCE, full RELRO, -z now), without a .comment section, and running from the
+# package; the menu entry, AppStream entry, file type, icons and manuals as the package holds
+# them; COPYING, the copyright file, the change log and the bash completion; and that a second
+# build of the same commit in another folder gives the same bytes. SOURCE_DATE_EPOCH is the date
+# of the last commit unless it is set. Needs the extras of tools/install-deps.sh --package. Run
+# from anywhere in the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do
+for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli lintian readelf \
+  objdump git; do
   command -v "$tool" >/dev/null ||
     { echo "check-package: $tool is missing: run tools/install-deps.sh --package" >&2; exit 1; }
 done
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
 
-# The build folder as it is (with or without the tests), or the programs preset when there is none.
-[[ -f build/CMakeCache.txt ]] || cmake --preset programs >/dev/null
-cmake --build build
-rm -rf build/package
-cpack --preset deb
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# package FOLDER: configures, builds and packages the programs in FOLDER, the .deb in
+# FOLDER/package.
+package() {
+  cmake --preset package -B "$1" >/dev/null
+  cmake --build "$1"
+  rm -rf "$1/package"
+  cpack --config "$1/CPackConfig.cmake" -B "$1/package" >/dev/null
+  rm -rf "$1/package/_CPack_Packages"
+}
+package build-package
 shopt -s nullglob
-debs=(build/package/lumaq_*.deb)
+debs=(build-package/package/lumaq_*.deb)
 if ((${#debs[@]} != 1)); then
-  echo "check-package: expected one lumaq_*.deb in build/package, found ${#debs[@]}" >&2
+  echo "check-package: expected one lumaq_*.deb in build-package/package, found ${#debs[@]}" >&2
   exit 1
 fi
 deb=${debs[0]}
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' build/CMakeCache.txt)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' build-package/CMakeCache.txt)
 arch=$(dpkg --print-architecture)
 
 passed=0
@@ -38,7 +54,7 @@ check() {  # check NAME EXPECTED ACTUAL
 
 # The file name and the control fields; Depends comes from dpkg-shlibdeps, so it names the
 # Qt, C++ and C libraries the two programs link, each with a least version.
-check "file name" "build/package/lumaq_${version}-1_${arch}.deb" "$deb"
+check "file name" "build-package/package/lumaq_${version}-1_${arch}.deb" "$deb"
 field() { dpkg-deb -f "$deb" "$1"; }
 check "Package" "lumaq" "$(field Package)"
 check "Version" "${version}-1" "$(field Version)"
@@ -48,6 +64,8 @@ check "Priority" "optional" "$(field Priority)"
 check "Maintainer set" "yes" "$([[ -n "$(field Maintainer)" ]] && echo yes || echo no)"
 check "Description" "stochastic simulation of an animal population by age class" \
   "$(field Description | head -n 1)"
+check "control lines of at most 80 columns" "" \
+  "$(dpkg-deb --info "$deb" control | awk 'length > 80')"
 depends=$(field Depends)
 for library in libc6 libgcc-s1 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   check "Depends on $library" "yes" \
@@ -60,6 +78,10 @@ expected=$(cat <<LIST
 ./usr/bin/lumaq
 ./usr/bin/lumaq-batch
 ./usr/share/applications/lumaq.desktop
+./usr/share/bash-completion/completions/lumaq-batch
+./usr/share/doc/lumaq/README.md
+./usr/share/doc/lumaq/changelog.Debian.gz
+./usr/share/doc/lumaq/copyright
 ./usr/share/icons/hicolor/128x128/apps/lumaq.png
 ./usr/share/icons/hicolor/16x16/apps/lumaq.png
 ./usr/share/icons/hicolor/256x256/apps/lumaq.png
@@ -81,8 +103,7 @@ check "programs executable" "-rwxr-xr-x -rwxr-xr-x" \
   "$(awk '$1 ~ /^-/ && $6 ~ /^\.\/usr\/bin\// {print $1}' <<<"$listing" | xargs)"
 
 # The packaged files themselves.
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for program in lumaq lumaq-batch; do
   description=$(file -b "$root/usr/bin/$program")
@@ -92,11 +113,94 @@ for program in lumaq lumaq-batch; do
   check "$program(1)" "yes" \
     "$(gzip -dc "$root/usr/share/man/man1/$program.1.gz" | grep -q '^\.SH OPTIONS' && echo yes || echo no)"
 done
-# Both programs run from the package: the window program answers without a display.
-check "lumaq --version" "lumaq $version" \
-  "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lumaq" --version)"
-check "lumaq-batch --version" "lumaq-batch $version" \
-  "$("$root/usr/bin/lumaq-batch" --version | head -n 1)"
+# Hardened as dpkg-buildflags asks, and without the compiler's identification.
+for program in lumaq lumaq-batch; do
+  path=$root/usr/bin/$program
+  check "$program: full RELRO" "yes" \
+    "$(readelf -lW "$path" | grep -q GNU_RELRO && readelf -dW "$path" | grep -q 'FLAGS.*BIND_NOW' &&
+      echo yes || echo no)"
+  check "$program: stack protector" "yes" \
+    "$(readelf --dyn-syms -W "$path" | grep -q ' __stack_chk_fail' && echo yes || echo no)"
+  check "$program: _FORTIFY_SOURCE" "yes" \
+    "$(readelf --dyn-syms -W "$path" | grep -Eq ' __[a-z]+_chk(@|$)' && echo yes || echo no)"
+  check "$program: no .comment section" "" "$(readelf -SW "$path" | grep -o '\.comment' || true)"
+done
+# Both programs run from the package: the window program answers without a display, and both
+# give the licence with their version; a bad argument ends with the usage before any window.
+licence="Copyright (C) 2026 The Lumaq developers
+License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law."
+check "lumaq --version" "lumaq $version
+$licence" "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lumaq" --version)"
+check "lumaq-batch --version" "lumaq-batch $version
+$licence" "$("$root/usr/bin/lumaq-batch" --version)"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$root/usr/bin/lumaq" --bogus \
+  >/dev/null 2>"$scratch/bogus.txt" || status=$?
+check "lumaq --bogus without a display" "2 lumaq: unknown option --bogus" \
+  "$status $(head -n 1 "$scratch/bogus.txt")"
+check "lumaq-batch(1) SYNOPSIS and EXAMPLES" "yes" \
+  "$(gzip -dc "$root/usr/share/man/man1/lumaq-batch.1.gz" |
+      grep -q '^\.SH SYNOPSIS' && gzip -dc "$root/usr/share/man/man1/lumaq-batch.1.gz" |
+      grep -q '^\.SH EXAMPLES' && echo yes || echo no)"
+check "manuals name the licence" "yes yes" \
+  "$(for program in lumaq lumaq-batch; do gzip -dc "$root/usr/share/man/man1/$program.1.gz" |
+      grep -q 'GNU GPL version 3 or later' && echo yes || echo no; done | xargs)"
+
+# The licence: COPYING is the GPL 3 (Debian's copy where it has one), and the package's
+# copyright file is the machine-readable one of the source, naming GPL-3+ and Debian's copy.
+check "COPYING is the GPL 3" "GNU GENERAL PUBLIC LICENSE | Version 3, 29 June 2007" \
+  "$(head -n 2 COPYING | sed 's/^ *//' | paste -sd '|' | sed 's/|/ | /')"
+if [[ -f /usr/share/common-licenses/GPL-3 ]]; then
+  check "COPYING is Debian's GPL-3" "same" \
+    "$(cmp -s COPYING /usr/share/common-licenses/GPL-3 && echo same || echo differs)"
+fi
+copyright=$root/usr/share/doc/lumaq/copyright
+check "copyright file as in the source" "same" \
+  "$(cmp -s "$copyright" src/app/package/copyright && echo same || echo differs)"
+check "copyright file format" \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$(head -n 1 "$copyright")"
+check "copyright of every file" "Files: * | License: GPL-3+" \
+  "$(awk '/^Files: \*$/ {files = $0; getline; getline; print files " | " $0}' "$copyright")"
+# Each licence named in a Files paragraph has a paragraph of its own with the licence's text.
+for name in $(awk '/^Files:/ {f = 1} f && /^License:/ {print $2; f = 0}' "$copyright" | sort -u); do
+  check "copyright: text of $name" "1" \
+    "$(awk -v name="$name" '/^$/ {p = 1; next} p && $0 == "License: " name {n++} {p = 0}
+      END {print n + 0}' "$copyright")"
+done
+check "copyright: Debian's copy of the GPL 3" "1" \
+  "$(grep -c '/usr/share/common-licenses/GPL-3' "$copyright")"
+check "changelog.Debian" "lumaq (${version}-1) unstable; urgency=medium" \
+  "$(gzip -dc "$root/usr/share/doc/lumaq/changelog.Debian.gz" | head -n 1)"
+
+# The bash completion: the options, and a file of the right kind for an option's value.
+completion=$root/usr/share/bash-completion/completions/lumaq-batch
+complete_words() {  # complete_words WORD...: what bash offers for the last word, one a line
+  (cd "$scratch/files" && bash -c 'source "$1"; shift; COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _lumaq_batch; printf "%s\n" "${COMPREPLY[@]}"' \
+    _ "$completion" "$@" | sed '/^$/d' | LC_ALL=C sort | paste -sd ' ' -)
+}
+mkdir -p "$scratch/files/folder"
+touch "$scratch/files/"{herd.lmq,herd.csv,risk.svg,risk.png,notes.txt}
+check "completion of --tr" "--trajectories --trials" "$(complete_words lumaq-batch --tr)"
+check "completion of --plot-risk" "folder risk.png risk.svg" \
+  "$(complete_words lumaq-batch --plot-risk '')"
+check "completion of the parameter file" "folder herd.lmq" \
+  "$(complete_words lumaq-batch --years 10 '')"
+
+# The same commit built again in another folder gives the same package, byte for byte.
+rm -rf build-package-again
+package build-package-again
+again=(build-package-again/package/lumaq_*.deb)
+check "reproducible package" "same" \
+  "$(cmp "$deb" "${again[0]}" >/dev/null 2>&1 && echo same || echo "differs: $deb ${again[0]}")"
+
+# Lintian, with its pedantic checks: no error and no warning.
+lintian --pedantic --info --no-tag-display-limit "$deb" >"$scratch/lintian.txt" 2>&1 || true
+sed 's/^/  lintian: /' "$scratch/lintian.txt"
+check "lintian errors and warnings" "0" "$(grep -Ec '^[EW]: ' "$scratch/lintian.txt" || true)"
 for size in 16 32 48 64 128 256; do
   check "icon ${size}x${size}" "PNG image data, $size x $size" \
     "$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/lumaq.png" | cut -d, -f1,2)"

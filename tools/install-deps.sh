@@ -5,7 +5,8 @@
 #   --bench    Google Benchmark, for the bench preset
 #   --browser  Chromium and pdftotext, for the tests of the HTML report in a headless browser
 #              and as printed
-#   --package  the Debian packaging tools, for cpack --preset deb and tools/check-package.sh
+#   --package  the Debian packaging tools, lintian and reuse, for cpack --preset deb and
+#              tools/check-package.sh
 #   --desktop  an X server, a window manager and X tools, for tools/check-desktop.sh and
 #              tools/check-window-manager.sh
 #   --cluster  Slurm and munge, for the test that runs a sweep as a job array on a one-node
@@ -15,12 +16,12 @@ set -euo pipefail
 # Qt Charts' CMake files ask for Qt OpenGL's; the charts are drawn in DejaVu Sans.
 base=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev locales
       help2man desktop-file-utils appstream shared-mime-info
-      libeigen3-dev nlohmann-json3-dev parallel
+      libeigen3-dev nlohmann-json3-dev parallel python3-yaml
       qt6-charts-dev qt6-svg-dev libqt6opengl6-dev fonts-dejavu-core)
 fuzz=(clang libclang-rt-14-dev)
 bench=(libbenchmark-dev)
 browser=(chromium poppler-utils)
-package=(dpkg-dev fakeroot file)
+package=(dpkg-dev fakeroot file lintian reuse)
 desktop=(xvfb openbox xdotool x11-utils imagemagick)
 cluster=(munge slurmctld slurmd slurm-client)
 
@@ -35,7 +36,7 @@ for option in "$@"; do
     --cluster) packages+=("${cluster[@]}") ;;
     --all) packages+=("${fuzz[@]}" "${bench[@]}" "${browser[@]}" "${package[@]}" "${desktop[@]}"
            "${cluster[@]}") ;;
-    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "install-deps.sh: unknown option '$option' (try --help)" >&2; exit 2 ;;
   esac
 done

@@ -118,10 +118,10 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     for (const ScenarioResult& r : results)
       rows.push_back(SweepRowOf(r.values, r.analysis, r.summary));
     // The summary, by far the largest of the texts, is made only when asked for.
-    const std::string summary =
-        options.summary ? SweepSummaryJson(options.sets, options.sweep, results,
-                                           ProvenanceOf(options, table, command_line))
-                        : "";
+    const std::string summary = options.summary
+                                    ? SweepSummaryJson(options.sets, options.sweep, results,
+                                                       ProvenanceOf(options, table, command_line))
+                                    : "";
     const std::string csv =
         options.sweep_csv ? SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows)
                           : "";

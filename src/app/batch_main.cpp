@@ -18,8 +18,8 @@
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
-#include "app/command_seed.h"
 #include "app/batch_tolerable.h"
+#include "app/command_seed.h"
 #include "app/interrupt_stop.h"
 #include "app/output_paths.h"
 #include "app/progress_line.h"
@@ -34,8 +34,8 @@
 #include "model/memory_surface.h"
 #include "params/param_commands.h"
 #include "study/analysis_report.h"
-#include "study/last_run.h"
 #include "study/environment_years.h"
+#include "study/last_run.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/red_list.h"
@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help || options.version) {
-    Print(stdout,
-          options.help ? lumaq::BatchHelp() : std::string("lumaq-batch ") + lumaq::kVersion + "\n");
+    Print(stdout, options.help ? lumaq::BatchHelp() : lumaq::VersionText("lumaq-batch"));
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       Print(stderr, "lumaq-batch: the output could not be written\n");
       return 1;

@@ -107,7 +107,8 @@ const std::array kTable = {
                      "after the presses, save the table to OUT exactly as \"Save values\"\n"
                      "does (the population row holds the population reached); \"-\":\n"
                      "standard output, and then nothing else is printed there\n",
-                     [](BatchOptions& o, const std::string& v) { o.save = FileName("--save", v); }},
+                     [](BatchOptions& o, const std::string& v) { o.save = FileName("--save", v); },
+                     BatchValueKind::kFile, "lmq"},
     BatchOptionEntry{"json", 0, nullptr,
                      "print one JSON object with the exact texts of the window: Title,\n"
                      "OldPopBox, NewPopBox, YearGrowthBox, OverallGrowthBox,\n"
@@ -123,7 +124,8 @@ const std::array kTable = {
                        if (v == "-")
                          throw EUsage("--trajectories needs a file, not standard output");
                        o.trajectories = FileName("--trajectories", v);
-                     }},
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{"trials-csv", 0, "CSV",
                      "write one row per trial to CSV: a header, then rows press,trial,\n"
                      "end (extinct, passed_cap: above 1,000,000 females, or all_years),\n"
@@ -134,7 +136,8 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string& v) {
                        if (v == "-") throw EUsage("--trials-csv needs a file, not standard output");
                        o.trials_csv = FileName("--trials-csv", v);
-                     }},
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{
         "summary", 0, "JSON",
         "write the results as numbers to JSON (\"-\": standard output, and\n"
@@ -145,7 +148,8 @@ const std::array kTable = {
         "95 % Wilson score interval, overall and by year, the years to\n"
         "extinction, the final totals (mean and percentiles) and the growth's\n"
         "mean and variance\n",
-        [](BatchOptions& o, const std::string& v) { o.summary = FileName("--summary", v); }},
+        [](BatchOptions& o, const std::string& v) { o.summary = FileName("--summary", v); },
+        BatchValueKind::kFile, "json"},
     BatchOptionEntry{"threshold", 0, "N",
                      "also give in the summary the probability of falling below N\n"
                      "females in some year of a trial (quasi-extinction), overall and\n"
@@ -160,19 +164,22 @@ const std::array kTable = {
                      "1,000,000) as SVG, PNG or PDF, by FILE's extension (.svg, .png, .pdf)\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.plot_trajectories = ChartFile("--plot-trajectories", v);
-                     }},
+                     },
+                     BatchValueKind::kFile, "svg png pdf"},
     BatchOptionEntry{
         "plot-risk", 0, "FILE",
         "draw the cumulative probability of extinction by year of the last\n"
         "press with its 95 % Wilson band (and the quasi-extinction curve\n"
         "with --threshold) as SVG, PNG or PDF\n",
-        [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); }},
+        [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); },
+        BatchValueKind::kFile, "svg png pdf"},
     BatchOptionEntry{
         "plot-sweep", 0, "FILE",
         "with --sweep: draw the probability of extinction with its 95 %\n"
         "interval and lambda against the swept value, or a heat map of the\n"
         "probability over a grid of two, as SVG, PNG or PDF\n",
-        [](BatchOptions& o, const std::string& v) { o.plot_sweep = ChartFile("--plot-sweep", v); }},
+        [](BatchOptions& o, const std::string& v) { o.plot_sweep = ChartFile("--plot-sweep", v); },
+        BatchValueKind::kFile, "svg png pdf"},
     BatchOptionEntry{"log", 0, nullptr,
                      "draw the trajectories on a log scale (default: when the totals span\n"
                      "more than two orders of magnitude)\n",
@@ -190,7 +197,8 @@ const std::array kTable = {
                              "--report writes HTML: the file name must end in .html, not \"" + v +
                              "\"");
                        o.report = v;
-                     }},
+                     },
+                     BatchValueKind::kFile, "html"},
     BatchOptionEntry{"set", 0, "ROW:CLASSES=TEXT",
                      "after the load, type TEXT into those cells of the table and reset\n"
                      "as the window does after an edit (repeatable, in order). ROW is\n"
@@ -198,7 +206,8 @@ const std::array kTable = {
                      "(0-14) or all (0-15)\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.sets.push_back(Parsed("--set", [&] { return ParseTableSetting(v); }));
-                     }},
+                     },
+                     BatchValueKind::kTableCells},
     BatchOptionEntry{"vary", 0, "ROW:CLASSES=SD",
                      "environmental variation: each year of each trial those cells'\n"
                      "percentages are drawn from a beta distribution with the table's\n"
@@ -210,7 +219,8 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string& v) {
                        o.environment.vary.push_back(
                            Parsed("--vary", [&] { return ParseVaryTerm(v); }));
-                     }},
+                     },
+                     BatchValueKind::kTableCells},
     BatchOptionEntry{"vary-correlation", 0, "R",
                      "correlation (-1 to 1, default 0) of the mortality deviate with the\n"
                      "births deviate, by a Gaussian copula: R < 0 makes years of high\n"
@@ -245,7 +255,8 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string& v) {
                        if (v == "-") throw EUsage("--years-csv needs a file, not standard output");
                        o.years_csv = FileName("--years-csv", v);
-                     }},
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{"analyze", 0, nullptr,
                      "print the analysis of the table as the model uses it (projection\n"
                      "matrix, lambda, r, R0, generation time, stable age distribution,\n"
@@ -281,7 +292,8 @@ const std::array kTable = {
                      "every evaluation, and says when the risk is not monotone\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.tolerable = Parsed("--tolerable", [&] { return ParseTableCells(v); });
-                     }},
+                     },
+                     BatchValueKind::kTableCells},
     BatchOptionEntry{
         "max-risk", 0, "P", "with --tolerable: the risk allowed, in percent (0 to 100)\n",
         [](BatchOptions& o, const std::string& v) {
@@ -336,16 +348,19 @@ const std::array kTable = {
                                         " sweep the same cells; sweep each cell once");
                        }
                        o.sweep.parameters.push_back(std::move(values));
-                     }},
-    BatchOptionEntry{
-        "sweep-csv", 0, "CSV",
-        "write the sweep as CSV: the swept values, lambda,\n"
-        "stopping_added_mortality, extinctions, extinction_probability,\n"
-        "ci95_low, ci95_high, growth_mean, growth_variance,\n"
-        "final_total_median (and quasi_extinction_probability with\n"
-        "--threshold) of each scenario's last press; \"-\": standard output,\n"
-        "and then nothing else is printed there\n",
-        [](BatchOptions& o, const std::string& v) { o.sweep_csv = FileName("--sweep-csv", v); }},
+                     },
+                     BatchValueKind::kTableCells},
+    BatchOptionEntry{"sweep-csv", 0, "CSV",
+                     "write the sweep as CSV: the swept values, lambda,\n"
+                     "stopping_added_mortality, extinctions, extinction_probability,\n"
+                     "ci95_low, ci95_high, growth_mean, growth_variance,\n"
+                     "final_total_median (and quasi_extinction_probability with\n"
+                     "--threshold) of each scenario's last press; \"-\": standard output,\n"
+                     "and then nothing else is printed there\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.sweep_csv = FileName("--sweep-csv", v);
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{"jobs", 'j', "N",
                      "run N scenarios at once (default: the number of cores); the\n"
                      "results are the same whatever N\n",
@@ -363,20 +378,21 @@ const std::array kTable = {
                      "--scenario, the seed and --summary NAME_I.json (NAME.json from\n"
                      "--summary, scenario.json without), for GNU parallel or a job array\n",
                      [](BatchOptions& o, const std::string&) { o.emit_jobs = true; }},
-    BatchOptionEntry{"slurm-array", 0, "FILE.sh",
-                     "with --emit-jobs: write instead a Slurm job array script to FILE.sh,\n"
-                     "one task per scenario, and print the commands that submit it\n"
-                     "(sbatch --wait) and merge the summaries it writes\n",
-                     [](BatchOptions& o, const std::string& v) {
-                       o.slurm_array = FileName("--slurm-array", v);
-                     }},
+    BatchOptionEntry{
+        "slurm-array", 0, "FILE.sh",
+        "with --emit-jobs: write instead a Slurm job array script to FILE.sh,\n"
+        "one task per scenario, and print the commands that submit it\n"
+        "(sbatch --wait) and merge the summaries it writes\n",
+        [](BatchOptions& o, const std::string& v) { o.slurm_array = FileName("--slurm-array", v); },
+        BatchValueKind::kFile, "sh"},
     BatchOptionEntry{"merge-summaries", 0, "CSV",
                      "instead of a run: gather the summaries of a sweep's scenarios,\n"
                      "given as the FILEs, into the sweep's CSV (- for standard output),\n"
                      "rows in scenario order\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.merge_summaries = FileName("--merge-summaries", v);
-                     }},
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{"quiet", 0, nullptr,
                      "no progress line (shown on a terminal while a run lasts more than a\n"
                      "second: trials done, rate and time left)\n",

@@ -10,6 +10,10 @@
 
 namespace lumaq {
 
+// What a shell completes as an option's value: nothing (a text the user types), a file name
+// (ending in one of the entry's extensions) or the name of a table row ("added:").
+enum class BatchValueKind { kText, kFile, kTableCells };
+
 struct BatchOptionEntry {
   const char* name;   // the long name, without "--"
   char short_name;    // a one-letter name ("-h"), or 0
@@ -19,6 +23,8 @@ struct BatchOptionEntry {
   // Takes the value (empty for an option without one) into the options; throws EUsage,
   // naming the option, for a bad value.
   void (*apply)(BatchOptions& options, const std::string& value);
+  BatchValueKind kind = BatchValueKind::kText;
+  const char* extensions = nullptr;  // kFile: the file names completed, "svg png"; or all
 };
 
 // The options in the order the help lists them.

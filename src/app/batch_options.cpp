@@ -230,7 +230,7 @@ std::string BatchUsage() {
 
 std::string BatchHelp() {
   std::string help =
-      "usage: lumaq-batch [OPTION]... FILE.lmq\n"
+      "Usage: lumaq-batch [OPTION]... FILE.lmq\n"
       "\n"
       "Runs the Selkarn population model without a window: starts as the program starts,\n"
       "loads FILE.lmq exactly as \"Load values\" does (which resets the model from it),\n"

@@ -9,8 +9,8 @@
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/run_observer.h"
-#include "study/run_summary.h"
 #include "model/year_hook.h"
+#include "study/run_summary.h"
 
 namespace lumaq {
 

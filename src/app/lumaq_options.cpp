@@ -1,5 +1,8 @@
 #include "app/lumaq_options.h"
 
+#include <set>
+#include <string_view>
+
 #include "lumaq_version.h"
 
 namespace lumaq {
@@ -25,6 +28,47 @@ LumaqCommand ParseLumaqArguments(const std::vector<std::string>& args) {
   if (files.size() == 1 && files[0].empty())
     return {Action::kUsageError, {}, "the parameter file name is empty"};
   return {Action::kRun, files.empty() ? std::string() : files[0], {}};
+}
+
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args) {
+  // The options of QGuiApplication, QApplication and the X11 platform, after one "-".
+  static const std::set<std::string, std::less<>> with_value = {
+      "platform",        "platformpluginpath",
+      "platformtheme",   "plugin",
+      "qwindowgeometry", "geometry",
+      "qwindowtitle",    "title",
+      "qwindowicon",     "icon",
+      "display",         "name",
+      "visual",          "session",
+      "style",           "stylesheet",
+      "dialogs",         "fontengine"};
+  static const std::set<std::string, std::less<>> without_value = {
+      "reverse", "testability", "widgetcount", "sync", "nograb", "dograb", "qmljsdebugger"};
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view name = args[i];
+    if (name == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (name.starts_with("--")) name.remove_prefix(1);  // Qt takes "--platform" as "-platform"
+    if (name.size() < 2 || name[0] != '-') {
+      rest.push_back(args[i]);
+      continue;
+    }
+    name.remove_prefix(1);
+    const std::size_t equals = name.find('=');
+    if (equals != std::string_view::npos) {
+      if (!with_value.contains(name.substr(0, equals)) &&
+          !without_value.contains(name.substr(0, equals)))
+        rest.push_back(args[i]);
+    } else if (with_value.contains(name)) {
+      ++i;  // and its value
+    } else if (!without_value.contains(name)) {
+      rest.push_back(args[i]);
+    }
+  }
+  return rest;
 }
 
 std::string LumaqUsage() {
@@ -55,6 +99,6 @@ std::string LumaqHelp() {
          "  2  for bad arguments\n";
 }
 
-std::string LumaqVersion() { return std::string("lumaq ") + kVersion + "\n"; }
+std::string LumaqVersion() { return VersionText("lumaq"); }
 
 }  // namespace lumaq

@@ -20,13 +20,18 @@ struct LumaqCommand {
 // an unknown option decides; "--" ends the options. At most one FILE, and not an empty name.
 LumaqCommand ParseLumaqArguments(const std::vector<std::string>& args);
 
+// The arguments without Qt's own options (-platform NAME, -style=NAME, --reverse, ...) and
+// their values, as the application object would take them out: read before it is made, so
+// that --help, --version and a usage error need no display.
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args);
+
 // The two lines that follow a usage error on standard error.
 std::string LumaqUsage();
 
 // The text of --help: usage, what the program does, options, exit status.
 std::string LumaqHelp();
 
-// The text of --version: "lumaq " + the version + a line end.
+// The text of --version: "lumaq " + the version, then the copyright and the licence.
 std::string LumaqVersion();
 
 }  // namespace lumaq

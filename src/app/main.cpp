@@ -1,4 +1,5 @@
-// The program entry: --help and --version answered without a window; then the floating-point
+// The program entry: --help, --version and bad arguments answered without a window (nor a
+// display); then the floating-point
 // environment, the decimal separator of the user's locale, the application with its catch-all,
 // the main window (which fills the table and resets the model as it is created), the notes
 // window, hidden, the parameter file given on the command line, and the event loop.
@@ -32,11 +33,16 @@ lumaq::LumaqCommand ParseArguments(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   using Action = lumaq::LumaqCommand::Action;
-  // Before the application object, so that these work without a display; Qt's own options
-  // are still in argv here, and a usage error waits until Qt has taken them out.
-  const lumaq::LumaqCommand early = ParseArguments(argc, argv);
+  // Before the application object, so that these work without a display (which Qt would
+  // need before it could take out its own options).
+  const lumaq::LumaqCommand early = lumaq::ParseLumaqArguments(
+      lumaq::WithoutQtOptions(std::vector<std::string>(argv + 1, argv + argc)));
   if (early.action == Action::kHelp) return Print(stdout, lumaq::LumaqHelp());
   if (early.action == Action::kVersion) return Print(stdout, lumaq::LumaqVersion());
+  if (early.action == Action::kUsageError) {
+    Print(stderr, "lumaq: " + early.error + "\n" + lumaq::LumaqUsage());
+    return 2;
+  }
 
   // A counter forced by LUMAQ_COUNTER that cannot run here: no window rather than runs counted
   // otherwise than asked.

@@ -20,7 +20,6 @@ using Json = nlohmann::json;
 constexpr const char* kSharedKeys[] = {"years", "trials", "presses", "threshold",
                                        "seeds", "sets",   "sweep"};
 
-
 // A summary nests five levels; far deeper nesting is no summary, and copying or comparing it
 // would recurse as deep.
 constexpr int kMaxNesting = 32;
@@ -237,8 +236,8 @@ std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
         shared_from = name;
       }
       if (root["version"].Text() != (*shared)["version"])
-        throw EMerge(name + ": made by lumaq-batch " + root["version"].Text() + ", " +
-                     shared_from + " by lumaq-batch " + (*shared)["version"].get<std::string>() +
+        throw EMerge(name + ": made by lumaq-batch " + root["version"].Text() + ", " + shared_from +
+                     " by lumaq-batch " + (*shared)["version"].get<std::string>() +
                      ": summaries of one program version only");
       if (TableOf(root) != (*shared)["table"])
         throw EMerge(name + ": from another sweep than " + shared_from + " (its table differs" +

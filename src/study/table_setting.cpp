@@ -34,6 +34,12 @@ int ParseClass(std::string_view text, std::string_view term) {
 
 }  // namespace
 
+std::vector<std::string_view> TableRowNames() {
+  std::vector<std::string_view> names;
+  for (const RowName& row : kRows) names.push_back(row.name);
+  return names;
+}
+
 TableCells ParseTableCells(std::string_view term) {
   const std::size_t colon = term.find(':');
   if (colon == std::string_view::npos)

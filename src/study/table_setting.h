@@ -32,6 +32,9 @@ struct TableSetting {
   std::string text;  // what is typed into each cell
 };
 
+// The names of the rows as ROW takes them, in the table's order.
+std::vector<std::string_view> TableRowNames();
+
 // Reads "ROW:CLASSES". Throws ESettingSpec for an unknown row, a class outside 0..15, a range
 // whose end comes before its start, or anything else.
 TableCells ParseTableCells(std::string_view term);

@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks that everything is where Linux looks for it:
-# the programs, their manuals, and for desktops the menu entry, the icons, the AppStream entry
-# and the file type of ".lmq" files, each passing its validator without a word. A missing
-# validator fails the test and names the package to install.
+# the programs, their manuals, the bash completion, the documents, and for desktops the menu
+# entry, the icons, the AppStream entry and the file type of ".lmq" files, each passing its
+# validator without a word. A missing validator fails the test and names the package to install.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -9,7 +9,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-set(expected bin/lumaq-batch share/man/man1/lumaq-batch.1.gz)
+set(expected bin/lumaq-batch share/man/man1/lumaq-batch.1.gz
+    share/bash-completion/completions/lumaq-batch
+    share/doc/lumaq/README.md share/doc/lumaq/copyright)
 file(GLOB examples RELATIVE "${SOURCE}/examples" "${SOURCE}/examples/*.lmq")
 foreach(example IN LISTS examples)
   list(APPEND expected share/doc/lumaq/examples/${example})

@@ -238,7 +238,15 @@ TEST_F(LumaqBatchTest, UnwritableOutputsAndFailedRunsKeepTheFormerFiles) {
 TEST_F(LumaqBatchTest, VersionAndShortHelp) {
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("lumaq-batch ") + LUMAQ_PROJECT_VERSION + "\n");
+  // The version, then the licence as GNU programs print it.
+  EXPECT_EQ(version.out, std::string("lumaq-batch ") + LUMAQ_PROJECT_VERSION +
+                             "\n"
+                             "Copyright (C) 2026 The Lumaq developers\n"
+                             "License GPLv3+: GNU GPL version 3 or later "
+                             "<https://gnu.org/licenses/gpl.html>.\n"
+                             "This is free software: you are free to change and redistribute "
+                             "it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.\n");
   const Result help = Run({"--help"});
   const Result h = Run({"-h"});
   EXPECT_EQ(h.status, 0);

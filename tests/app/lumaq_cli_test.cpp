@@ -49,7 +49,13 @@ TEST_F(LumaqCliTest, VersionIsTheProjectVersion) {
   // Without a display at all: --version and --help need none.
   const Result result = Run({"--version"}, "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, std::string("lumaq ") + LUMAQ_PROJECT_VERSION + "\n");
+  EXPECT_EQ(result.out, std::string("lumaq ") + LUMAQ_PROJECT_VERSION +
+                            "\n"
+                            "Copyright (C) 2026 The Lumaq developers\n"
+                            "License GPLv3+: GNU GPL version 3 or later "
+                            "<https://gnu.org/licenses/gpl.html>.\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(result.err, "");
 }
 
@@ -75,18 +81,30 @@ TEST_F(LumaqCliTest, BadArgumentsEndWithStatusTwoBeforeAWindow) {
       {{""}, "lumaq: the parameter file name is empty\n"},
       // Qt's own options are taken out first; what is left is still checked.
       {{"-platform", "offscreen", "-x"}, "lumaq: unknown option -x\n"},
+      {{"--style=fusion", "a.lmq", "-reverse", "b.lmq"},
+       "lumaq: more than one parameter file given\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.first_line);
-    const Result result = Run(c.args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    // Qt may have said something of its own before.
-    const std::string expected = c.first_line +
-                                 "Usage: lumaq [--help] [--version] [FILE.lmq]\n"
-                                 "Try 'lumaq --help' for more information.\n";
-    EXPECT_TRUE(result.err.ends_with("\n" + expected) || result.err == expected) << result.err;
+  // With the off-screen platform, and without any display: Qt never starts, so it says nothing.
+  for (const char* env :
+       {"QT_QPA_PLATFORM=offscreen", "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(env) + ": " + c.first_line);
+      const Result result = Run(c.args, env);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, c.first_line +
+                                "Usage: lumaq [--help] [--version] [FILE.lmq]\n"
+                                "Try 'lumaq --help' for more information.\n");
+    }
   }
+}
+
+TEST_F(LumaqCliTest, HelpAfterQtsOptionsWithoutADisplay) {
+  const Result result =
+      Run({"-platform", "xcb", "-display", ":99", "--help"}, "-u QT_QPA_PLATFORM -u DISPLAY");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.rfind("Usage: lumaq [--help] [--version] [FILE.lmq]\n", 0), 0u);
+  EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

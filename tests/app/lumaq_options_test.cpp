@@ -50,6 +50,31 @@ TEST(LumaqOptionsTest, ArgumentsInOrder) {
   }
 }
 
+TEST(LumaqOptionsTest, QtsOwnOptionsAreLeftOut) {
+  using Args = std::vector<std::string>;
+  const struct {
+    Args args;
+    Args rest;
+  } cases[] = {
+      {{"-platform", "offscreen", "a.lmq"}, {"a.lmq"}},
+      {{"--platform", "offscreen", "--bogus"}, {"--bogus"}},
+      {{"-style=fusion", "-stylesheet", "x.qss", "-reverse", "--help"}, {"--help"}},
+      {{"-display", ":1", "-name", "n", "-sync", "-nograb", "-x"}, {"-x"}},
+      {{"-qmljsdebugger=port:1234", "-geometry", "100x100", "a.lmq"}, {"a.lmq"}},
+      {{"-"}, {"-"}},
+      {{"-platformx", "a.lmq"}, {"-platformx", "a.lmq"}},  // only Qt's exact names
+      {{"--bogus=1", "-platform=offscreen"}, {"--bogus=1"}},
+      {{"--", "-platform", "a.lmq"}, {"--", "-platform", "a.lmq"}},
+      {{"a.lmq", "-style"}, {"a.lmq"}},  // a value that is missing
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& arg : c.args) joined += "[" + arg + "]";
+    SCOPED_TRACE(joined);
+    EXPECT_EQ(WithoutQtOptions(c.args), c.rest);
+  }
+}
+
 TEST(LumaqOptionsTest, HelpNamesEveryOptionAndTheUsageLine) {
   const std::string help = LumaqHelp();
   EXPECT_EQ(help.rfind(LumaqUsage().substr(0, LumaqUsage().find('\n') + 1), 0), 0u);

@@ -1,0 +1,11 @@
+// Writes lumaq-batch's bash completion to standard output; run when the programs are built.
+#include <cstdio>
+#include <string>
+
+#include "app/batch_completion.h"
+
+int main() {
+  const std::string script = lumaq::BatchBashCompletion();
+  std::fwrite(script.data(), 1, script.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
