@@ -39,6 +39,11 @@ bool TableTypedAtTerminal(const BatchOptions& options);
 Provenance ProvenanceOf(const BatchOptions& options, const TableTexts& table,
                         std::vector<std::string> command_line);
 
+// What made the run: the table as the presses start from it, the --set settings as written,
+// the command line and whether the seed was drawn.
+Provenance ProvenanceOf(const BatchOptions& options, const TableTexts& table,
+                        std::vector<std::string> command_line);
+
 // The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
 std::string ParameterFilePath(const BatchOptions& options);
 

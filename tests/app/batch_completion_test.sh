@@ -36,7 +36,7 @@ expect() {
 help_options=$("$batch" --help | grep -oE '^  (-[a-z], )?--[a-z-]+' | tr -d ',' | tr -s ' ' '\n' |
   sed '/^$/d' | LC_ALL=C sort | paste -sd ' ' -)
 expect "$help_options" -
-expect "--trajectories --trials" --tr
+expect "--trajectories --trials --trials-csv" --tr
 expect "--plot-risk --plot-sweep --plot-trajectories" --plot-
 
 # A file of the option's kind (or a folder to look into).

@@ -1,8 +1,9 @@
 // lumaq-batch's outputs, as scripts and checks outside this repository rely on them: a fixed set
 // of commands on the example table, compared with what the program wrote when they were recorded
 // (tests/app/golden/CASE/). Standard output and error, exit statuses, saved tables and trajectory
-// CSVs must match byte for byte. Summary JSON and sweep CSVs may gain keys and trailing columns,
-// but every recorded key and column must hold the same value.
+// CSVs must match byte for byte. Summary JSON (also on standard output, with --summary -) and
+// sweep CSVs may gain keys and trailing columns, but every recorded key and column must hold the
+// same value.
 //
 // LUMAQ_GOLDEN_RECORD=1 writes the files anew instead of comparing: only for a deliberate change
 // of an output, reviewed in the diff.
@@ -46,8 +47,8 @@ const std::vector<GoldenCase>& Cases() {
          "after5.lmq"}},
        {{"after5.lmq", Compare::kBytes}}},
       {"study",
-       {{"--trials", "60", "--years", "60", "--seed", "2024", "--threshold", "20",
-         "--trajectories", "t.csv", "--summary", "s.json", "herd.lmq"}},
+       {{"--trials", "60", "--years", "60", "--seed", "2024", "--threshold", "20", "--trajectories",
+         "t.csv", "--summary", "s.json", "herd.lmq"}},
        {{"t.csv", Compare::kBytes}, {"s.json", Compare::kJsonKeys}}},
       {"study_presses",
        {{"--trials", "1", "--years", "4", "--presses", "3", "--seed", "11", "--trajectories",
@@ -179,7 +180,13 @@ TEST_P(GoldenTest, OutputsAreAsRecorded) {
     const Result result = Run(c.commands[i]);
     const std::string step = std::to_string(i + 1);
     Check(record / (step + ".status"), std::to_string(result.status) + "\n", Compare::kBytes);
-    Check(record / (step + ".out"), Portable(result.out), Compare::kBytes);
+    // A summary on standard output is compared as the summary it is: it may gain keys.
+    const Args& args = c.commands[i];
+    bool summary_out = false;
+    for (std::size_t a = 0; a + 1 < args.size(); ++a)
+      summary_out = summary_out || (args[a] == "--summary" && args[a + 1] == "-");
+    Check(record / (step + ".out"), Portable(result.out),
+          summary_out ? Compare::kJsonKeys : Compare::kBytes);
     Check(record / (step + ".err"), Portable(result.err), Compare::kBytes);
   }
   for (const OutputFile& file : c.files)

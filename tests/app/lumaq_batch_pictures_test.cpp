@@ -331,7 +331,11 @@ TEST_F(PicturesTest, SweepReportInChromiumHasTheScenariosOfTheSummary) {
   const Result result = Run(With(reported));
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, plain.out);
-  EXPECT_EQ(ReadFile(dir_ / "s.json"), plain_summary);
+  // The same but for the command line the summary records.
+  const auto results = [](const std::string& summary) {
+    return summary.substr(0, summary.find("  \"command_line\": "));
+  };
+  EXPECT_EQ(results(ReadFile(dir_ / "s.json")), results(plain_summary));
   const lumaq::testing::BrowserResult page = lumaq::testing::OpenInChromium(
       dir_ / "sweep report.html", dir_ / "browser", dir_ / "shot.png");
   ASSERT_TRUE(page.error.empty()) << page.error;

@@ -213,7 +213,12 @@ TEST_F(ScenariosTest, JobsDoNotChangeTheResults) {
   for (const char* jobs : {"2", "3"}) {
     SCOPED_TRACE(jobs);
     EXPECT_EQ(ReadFile(dir_ / (std::string("s") + jobs + ".csv")), ReadFile(dir_ / "s1.csv"));
-    EXPECT_EQ(ReadFile(dir_ / (std::string("s") + jobs + ".json")), ReadFile(dir_ / "s1.json"));
+    // The same but for the command line the summary records.
+    const auto results = [](const std::string& summary) {
+      return summary.substr(0, summary.find("  \"command_line\": "));
+    };
+    EXPECT_EQ(results(ReadFile(dir_ / (std::string("s") + jobs + ".json"))),
+              results(ReadFile(dir_ / "s1.json")));
   }
   EXPECT_EQ(runs[1].out, runs[0].out);
   EXPECT_EQ(runs[0].out.substr(0, 20), "added:0-14  births:4");

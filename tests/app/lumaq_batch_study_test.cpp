@@ -132,7 +132,11 @@ TEST_F(LumaqBatchTest, SummaryAgreesWithTheWindowAndRepeatsWithItsSeed) {
                                "again.json", "--json", "dwindling.lmq"});
   ASSERT_EQ(repeated.status, 0) << repeated.err;
   EXPECT_EQ(repeated.out, clocked.out);
-  EXPECT_EQ(ReadFile(dir_ / "again.json"), summary);
+  // The same up to the provenance, which tells the seed given from the seed drawn.
+  const auto results = [](const std::string& text) {
+    return text.substr(0, text.find("  \"schema_version\": "));
+  };
+  EXPECT_EQ(results(ReadFile(dir_ / "again.json")), results(summary));
 }
 
 // With "-" the summary alone goes to standard output.
