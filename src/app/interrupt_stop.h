@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C in lumaq-batch: SIGINT stops the run after the current year, as Escape does in the
 // window, and the program then prints the results so far and exits with status 130. A second
 // SIGINT ends the program at once, as the signal does by default.
