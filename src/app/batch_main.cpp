@@ -24,6 +24,7 @@
 #include "charts/study_pictures.h"
 #include "lumaq_version.h"
 #include "model/decimal_separator.h"
+#include "model/draw_counter_choice.h"
 #include "model/extended.h"
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+  // A counter forced by LUMAQ_COUNTER that cannot run here: nothing is run rather than a run
+  // counted otherwise than asked.
+  if (const std::string& refusal = lumaq::CounterChoiceOfEnvironment().Refusal; !refusal.empty()) {
+    Print(stderr, "lumaq-batch: " + refusal + "\n");
+    return 2;
   }
 
   if (options.merge_summaries) return lumaq::RunMergeCommand(options);

@@ -12,6 +12,7 @@
 
 #include "app/lumaq_options.h"
 #include "model/decimal_separator.h"
+#include "model/draw_counter_choice.h"
 #include "model/extended.h"
 #include "ui/lumaq_application.h"
 #include "ui/main_window.h"
@@ -43,6 +44,12 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
+  // A counter forced by LUMAQ_COUNTER that cannot run here: no window rather than runs counted
+  // otherwise than asked.
+  if (const std::string& refusal = lumaq::CounterChoiceOfEnvironment().Refusal; !refusal.empty()) {
+    Print(stderr, "lumaq: " + refusal + "\n");
+    return 2;
+  }
   lumaq::InitFloatingPoint();
   lumaq::LumaqApplication app(argc, argv);
   const lumaq::LumaqCommand command = ParseArguments(argc, argv);

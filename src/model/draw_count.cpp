@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "model/draw_count_worker.h"
+#include "model/draw_counter_choice.h"
 #include "model/draw_pieces.h"
 #include "model/generator_jump.h"
 #include "model/model_state.h"
@@ -91,10 +92,8 @@ bool CounterAvailable(DrawCounter counter) {
 }
 
 DrawCounter BestCounter() {
-  static const DrawCounter best = Avx512Available() ? DrawCounter::Avx512
-                                  : Avx2Available() ? DrawCounter::Avx2
-                                                    : DrawCounter::Portable;
-  return best;
+  static const DrawCounter chosen = CounterChoiceOfEnvironment().Counter;
+  return chosen;
 }
 
 CountLoop LoopOf(DrawCounter counter) {

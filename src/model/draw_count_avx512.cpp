@@ -5,8 +5,8 @@
 
 #include <initializer_list>
 
+#include "model/draw_count_halves.h"
 #include "model/generator_jump.h"
-#include "model/seed_halves.h"
 #endif
 
 namespace lumaq {
@@ -137,7 +137,8 @@ __attribute__((target("avx512f"), always_inline)) inline std::uint32_t CountSeed
   return LaneSum(sum);
 }
 
-// Counting by the seeds' high halves (seed_halves.h): 8 vectors of 32 16-bit lanes, each
+// Counting by the seeds' high halves (seed_halves.h; written in plain code in
+// draw_count_halves.cpp, which the tests compare with this): 8 vectors of 32 16-bit lanes, each
 // advanced 256 draws at a time, so that a vector compares twice as many draws. A seed is at or
 // above the threshold when its high half is above the threshold's, or equal to it and its low
 // half at or above; the rare draws whose high half equals the threshold's (one in 65,536) are
@@ -146,7 +147,7 @@ namespace halves {
 
 constexpr int kWordLanes = 32;  // high halves a vector
 constexpr std::uint32_t kStep = kVectors * kWordLanes;
-constexpr auto kHalves = SeedHalves<kStep, kStep>::Make();
+static_assert(kStep == kHalvesStep, "the table's step (draw_count_halves.h)");
 // Each lane counts up to 32,767 steps in 16 bits (signed, for the widening); longer counts go
 // in parts this long.
 constexpr std::uint32_t kMostSteps = 0x7FFF;
@@ -223,9 +224,9 @@ __attribute__((target("avx512f,avx512bw"))) std::uint32_t Count(std::uint32_t se
   const __m512i equal = _mm512_set1_epi16(static_cast<short>(high));
   const __m512i one = _mm512_set1_epi16(1);
   const __m512i none_equal = _mm512_set1_epi16(-1);
-  const __m512i multiplier = _mm512_set1_epi16(static_cast<short>(kHalves.kHighMultiplier));
+  const __m512i multiplier = _mm512_set1_epi16(static_cast<short>(StepHalves::kHighMultiplier));
   // The place of the first draw's low half; the step's carries follow from there.
-  std::uint32_t place = (kHalves.Place[seed & 0xFFFFu] + 1u) & 0xFFFFu;
+  std::uint32_t place = (kStepHalves.Place[seed & 0xFFFFu] + 1u) & 0xFFFFu;
 
   const std::uint32_t steps = draws / kStep;
   std::uint32_t count = 0;
@@ -239,7 +240,7 @@ __attribute__((target("avx512f,avx512bw"))) std::uint32_t Count(std::uint32_t se
       bool equal_seen = false;
       while (step < end && !equal_seen) {
         __m512i least = none_equal;
-        const std::uint16_t* carries = kHalves.Carry.data() + place;
+        const std::uint16_t* carries = kStepHalves.Carry.data() + place;
         CountAndStep(c0, h0, least, limit, equal, one, multiplier, carries);
         CountAndStep(c1, h1, least, limit, equal, one, multiplier, carries + kWordLanes);
         CountAndStep(c2, h2, least, limit, equal, one, multiplier, carries + 2 * kWordLanes);

@@ -65,7 +65,8 @@ bool Avx2Available();
 bool Avx512Available();
 bool CounterAvailable(DrawCounter counter);
 
-// The fastest counter available: AVX-512, then AVX2, then the portable loop.
+// The counter the program counts with: the fastest available (AVX-512, then AVX2, then the
+// portable loop), unless LUMAQ_COUNTER names another (draw_counter_choice.h).
 DrawCounter BestCounter();
 
 CountLoop LoopOf(DrawCounter counter);

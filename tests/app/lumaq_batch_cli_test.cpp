@@ -3,6 +3,7 @@
 #include <sys/stat.h>  // mkfifo
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -238,6 +239,54 @@ TEST_F(LumaqBatchTest, HelpExplainsEveryOption) {
   for (const char* option :
        {"--years", "--trials", "--presses", "--seed", "--save", "--json", "--help"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+// Every counter forced by LUMAQ_COUNTER gives the runs of the counter chosen by itself, byte for
+// byte: a herd large enough that its years are split between the threads and its deaths counted
+// ahead, and the example's small one. A counter this processor lacks is named as not run.
+TEST_F(LumaqBatchTest, EveryForcedCounterGivesTheSameRuns) {
+  std::array<Row, 4> large = kTable;
+  for (std::string& cell : large[3]) cell = "3000";
+  WriteTable("large.lmq", large);
+  fs::copy_file(fs::path(LUMAQ_SOURCE_DIR) / "examples" / "declining_herd.lmq", dir_ / "small.lmq");
+  for (const std::string table : {"large.lmq", "small.lmq"}) {
+    SCOPED_TRACE(table);
+    const std::vector<std::string> args = {
+        "--trials",       "4",        "--years",   "30",
+        "--seed",         "2024",     "--summary", "summary.json",
+        "--trajectories", "herd.csv", "--json",    table};
+    const Result chosen = Run(args);
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    const std::string summary = ReadFile(dir_ / "summary.json");
+    const std::string trajectories = ReadFile(dir_ / "herd.csv");
+    ASSERT_NE(trajectories, "");
+    for (const char* counter : {"portable", "avx2", "avx512"}) {
+      SCOPED_TRACE(counter);
+      const Result forced = Run(args, std::string("LC_ALL=C LUMAQ_COUNTER=") + counter);
+      if (forced.status == 2 && forced.err.find("lacks") != std::string::npos) {
+        std::printf("the %s counter was NOT run: %s", counter, forced.err.c_str());
+        continue;
+      }
+      ASSERT_EQ(forced.status, 0) << forced.err;
+      EXPECT_EQ(forced.err, "");
+      EXPECT_EQ(forced.out, chosen.out);
+      EXPECT_EQ(ReadFile(dir_ / "summary.json"), summary);
+      EXPECT_EQ(ReadFile(dir_ / "herd.csv"), trajectories);
+    }
+  }
+}
+
+// A counter that is no counter's name is refused before anything is run or written.
+TEST_F(LumaqBatchTest, AnUnknownForcedCounterIsRefused) {
+  WriteTable("table.lmq", kTable);
+  const Result result =
+      Run({"--seed", "1", "--save", "out.lmq", "table.lmq"}, "LC_ALL=C LUMAQ_COUNTER=fast");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "lumaq-batch: LUMAQ_COUNTER=fast: no such counter; the counters are portable, avx2 "
+            "and avx512\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out.lmq"));
 }
 
 }  // namespace

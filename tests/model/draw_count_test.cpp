@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -16,8 +17,10 @@
 
 #include "draw_counters.h"
 #include "draw_test_seed.h"
+#include "model/draw_count_halves.h"
 #include "model/draw_count_lanes.h"
 #include "model/draw_count_worker.h"
+#include "model/draw_counter_choice.h"
 #include "model/draw_reference.h"
 #include "model/generator_jump.h"
 
@@ -75,17 +78,25 @@ TEST(DrawThresholdTest, DrawAtLeastRateExactlyFromTheThresholdOnForEveryRate) {
   EXPECT_EQ(DrawAt(0xFFFFFFFFu), 999);  // no seed draws 1000: a risk of 1000 kills every female
 }
 
-// Every counter, run where the processor has it; a counter it lacks is reported as not run.
-class CountLoopTest : public testing::TestWithParam<DrawCounter> {
+// A counting loop and the counter it needs from the processor.
+struct CountingLoop {
+  const char* Name;
+  CountLoop Loop;
+  DrawCounter Needs;
+};
+
+// Every counter, run where the processor has it, and the plain twin of the AVX-512 counter's
+// counting by high halves, run everywhere; a counter the processor lacks is reported as not run.
+class CountLoopTest : public testing::TestWithParam<CountingLoop> {
  protected:
   void SetUp() override {
-    if (!CounterAvailable(GetParam()))
-      GTEST_SKIP() << "the " << CounterName(GetParam())
+    if (!CounterAvailable(GetParam().Needs))
+      GTEST_SKIP() << "the " << GetParam().Name
                    << " counter was NOT run: this processor (or build) lacks it";
-    std::printf("running the %s counter\n", CounterName(GetParam()));
+    std::printf("running the %s counter\n", GetParam().Name);
   }
   std::uint32_t Count(std::uint32_t seed, std::uint32_t draws, std::uint32_t threshold) const {
-    return LoopOf(GetParam())(seed, draws, threshold);
+    return GetParam().Loop(seed, draws, threshold);
   }
 };
 
@@ -133,19 +144,64 @@ TEST_P(CountLoopTest, RandomSeedsCountsAndThresholds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCounter, CountLoopTest,
-                         testing::Values(DrawCounter::Portable, DrawCounter::Avx2,
-                                         DrawCounter::Avx512),
-                         [](const testing::TestParamInfo<DrawCounter>& info) {
-                           return std::string(info.param == DrawCounter::Portable ? "Portable"
-                                              : info.param == DrawCounter::Avx2   ? "Avx2"
-                                                                                  : "Avx512");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryCounter, CountLoopTest,
+    testing::Values(CountingLoop{"portable", CountAtOrAbovePortable, DrawCounter::Portable},
+                    CountingLoop{"plain high-halves", CountAtOrAboveByHalves,
+                                 DrawCounter::Portable},
+                    CountingLoop{"AVX2", CountAtOrAboveAvx2, DrawCounter::Avx2},
+                    CountingLoop{"AVX-512", CountAtOrAboveAvx512, DrawCounter::Avx512}),
+    [](const testing::TestParamInfo<CountingLoop>& info) {
+      const std::string name = info.param.Name;
+      return name == "portable"            ? std::string("Portable")
+             : name == "plain high-halves" ? std::string("PlainHighHalves")
+             : name == "AVX2"              ? std::string("Avx2")
+                                           : std::string("Avx512");
+    });
+
+// The AVX-512 counter and its plain twin count by high halves in the same steps: long counts,
+// with thresholds all over and at draws' high halves, give the same counts.
+TEST(HighHalvesTest, TheAvx512CounterCountsAsItsPlainTwin) {
+  if (!CounterAvailable(DrawCounter::Avx512))
+    GTEST_SKIP() << "the AVX-512 counter was NOT compared with its plain twin: this processor (or "
+                    "build) lacks it";
+  const unsigned test_seed = DrawTestSeed();
+  SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
+  std::mt19937 random(test_seed);
+  for (int i = 0; i < 400; ++i) {
+    const std::uint32_t seed = random();
+    const std::uint32_t draws = 2048 + random() % 300000;
+    // Every fourth threshold is the seed of one of the draws, so that its high half comes up.
+    const std::uint32_t threshold =
+        i % 4 == 0 ? JumpSeed(seed, 1 + random() % draws) + (random() % 3) - 1 : random();
+    ASSERT_EQ(CountAtOrAboveAvx512(seed, draws, threshold),
+              CountAtOrAboveByHalves(seed, draws, threshold))
+        << "seed " << seed << ", threshold " << threshold << ", " << draws << " draws";
+  }
+}
+
+// The twin against the single draws on counts of many steps, where a lane of the vector counter
+// would overflow 16 bits, and with many draws sharing the threshold's high half.
+TEST(HighHalvesTest, ThePlainTwinCountsLongRunsAsTheSingleDraws) {
+  const std::uint32_t n = 40961u * 256u + 77u;
+  for (std::uint32_t threshold : {DrawThreshold(1), DrawThreshold(500), DrawThreshold(999),
+                                  0xFFFEFFFFu, 0x00010000u, 0x0000FFFFu}) {
+    SCOPED_TRACE(threshold);
+    EXPECT_EQ(CountAtOrAboveByHalves(55555u, n, threshold),
+              ReferenceAtOrAbove(55555u, n, threshold));
+  }
+}
 
 TEST(CounterChoiceTest, TheBestCounterTheProcessorHasRuns) {
   const DrawCounter best = BestCounter();
   std::printf("the program counts with the %s counter\n", CounterName(best));
   EXPECT_TRUE(CounterAvailable(best));
+  if (const char* forced = std::getenv(kCounterVariable); forced && *forced) {
+    std::printf("the fastest counter was NOT checked: %s=%s forces one\n", kCounterVariable,
+                forced);
+    EXPECT_EQ(best, CounterChoiceOfEnvironment().Counter);
+    return;
+  }
   EXPECT_TRUE(CounterAvailable(DrawCounter::Portable));
   if (CounterAvailable(DrawCounter::Avx512))
     EXPECT_EQ(best, DrawCounter::Avx512);
