@@ -26,8 +26,13 @@ inline constexpr std::int32_t kPerMilleDraw = 1000;
 // 16,000 females a year, a tenth less at 32,000).
 inline constexpr std::uint64_t kSplitDraws = 24576;
 
-// Below this many draws per class a year's draws are made one by one.
+// Below this many draws per class a year's draws are made one by one, where the counter starts
+// anew for each class. The AVX-512 counter counts a run of up to 1,024 draws from one table of
+// jumps, every class at once, which costs less than drawing one by one at any size.
 inline constexpr std::uint64_t kStepPerClass = 12;
+inline std::uint64_t StepPerClassOf(DrawCounter counter) {
+  return counter == DrawCounter::Avx512 ? 0 : kStepPerClass;
+}
 
 // The least seed whose draw RandomBelow(1000) is at least `per_mille`, for 1 ≤ per_mille ≤ 999:
 // ceil(per_mille × 2^32 / 1000).
@@ -49,7 +54,7 @@ struct CountOptions {
   std::uint64_t SplitFrom = kSplitDraws;
   // Fewer draws than this per class are made one by one, which costs less than starting a
   // counter for each class (0: never).
-  std::uint64_t StepPerClass = kStepPerClass;
+  std::uint64_t StepPerClass = StepPerClassOf(Counter);
 };
 
 // The classes' draws follow one another from `seed`. Sets at_or_above[i] to the number of

@@ -1,9 +1,11 @@
 #include "model/draw_count_lanes.h"
+#include "model/draw_count_short_run.h"
 
 #if LUMAQ_AVX512
 #include <immintrin.h>
 
 #include <initializer_list>
+#include <span>
 
 #include "model/draw_count_halves.h"
 #include "model/generator_jump.h"
@@ -276,6 +278,69 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline std::uint32_t 
   return CountSeeds(seed, draws, threshold);
 }
 
+// Runs of few draws, as a small herd's year: the seed of every draw straight from the run's seed
+// by a table of jumps, 16 draws a vector, and each class counted by the bits of its own draws,
+// so that a class costs neither a jump of its own nor a loop that ends where its draws end.
+namespace short_run {
+
+// The most draws of such a run, and the jumps from the run's seed to the seed of draw k + 1,
+// for k up to kMost + 15 so that a vector can be read from any position below kMost.
+constexpr std::uint32_t kMost = 1024;
+struct Jumps {
+  alignas(64) std::uint32_t Multipliers[kMost + kLanes];
+  alignas(64) std::uint32_t Increments[kMost + kLanes];
+};
+constexpr Jumps kJumps = [] {
+  Jumps jumps{};
+  GeneratorJump jump = JumpOf(1);
+  for (std::uint32_t k = 0; k < kMost + kLanes; ++k) {
+    jumps.Multipliers[k] = jump.Multiplier;
+    jumps.Increments[k] = jump.Increment;
+    jump = jump.Then(JumpOf(1));
+  }
+  return jumps;
+}();
+
+static_assert(kMost == kShortRunDraws);
+
+// The draws at positions first to last − 1 (last <= kMost) at or above the threshold in `limit`.
+__attribute__((target("avx512f,avx512bw"))) inline std::uint32_t CountAt(__m512i from,
+                                                                         std::uint32_t first,
+                                                                         std::uint32_t last,
+                                                                         __m512i limit) {
+  std::uint32_t count = 0;
+  for (std::uint32_t at = first; at < last; at += kLanes) {
+    const std::uint32_t lanes = last - at < kLanes ? last - at : kLanes;
+    const auto wanted = static_cast<__mmask16>((1u << lanes) - 1u);
+    const __m512i seeds = Jump(from, _mm512_loadu_si512(kJumps.Multipliers + at),
+                               _mm512_loadu_si512(kJumps.Increments + at));
+    count += static_cast<std::uint32_t>(
+        __builtin_popcount(_mm512_mask_cmpge_epu32_mask(wanted, seeds, limit)));
+  }
+  return count;
+}
+
+// CountPositionsAvx512's work for end <= kMost.
+__attribute__((target("avx512f,avx512bw"))) inline void Count(std::uint32_t seed,
+                                                              std::span<const ClassDraws> classes,
+                                                              std::uint64_t begin,
+                                                              std::uint64_t end,
+                                                              std::uint32_t* at_or_above) {
+  const __m512i from = _mm512_set1_epi32(static_cast<int>(seed));
+  std::uint64_t start = 0;  // the position of the class's first draw
+  for (std::size_t i = 0; i < classes.size() && start < end; ++i) {
+    const std::uint64_t stop = start + classes[i].Draws;
+    const auto first = static_cast<std::uint32_t>(start > begin ? start : begin);
+    const auto last = static_cast<std::uint32_t>(stop < end ? stop : end);
+    start = stop;
+    if (classes[i].Counted && first < last)
+      at_or_above[i] +=
+          CountAt(from, first, last, _mm512_set1_epi32(static_cast<int>(classes[i].Threshold)));
+  }
+}
+
+}  // namespace short_run
+
 }  // namespace
 
 __attribute__((target("avx512f,avx512bw"))) std::uint32_t CountAtOrAboveAvx512(
@@ -288,6 +353,7 @@ __attribute__((target("avx512f,avx512bw"))) std::uint32_t CountAtOrAboveAvx512(
 __attribute__((target("avx512f,avx512bw"))) void CountPositionsAvx512(
     std::uint32_t seed, std::span<const ClassDraws> classes, std::uint64_t begin, std::uint64_t end,
     std::uint32_t* at_or_above) {
+  if (end <= short_run::kMost) return short_run::Count(seed, classes, begin, end, at_or_above);
   std::uint64_t start = 0;  // the position of the class's first draw
   for (std::size_t i = 0; i < classes.size() && start < end; ++i) {
     const std::uint64_t stop = start + classes[i].Draws;
@@ -297,6 +363,29 @@ __attribute__((target("avx512f,avx512bw"))) void CountPositionsAvx512(
       at_or_above[i] +=
           Count(JumpSeed(seed, from), static_cast<std::uint32_t>(to - from), classes[i].Threshold);
     start = stop;
+  }
+}
+
+__attribute__((target("avx512f,avx512bw"))) void CountShortRunAvx512(
+    std::uint32_t seed, std::span<const std::uint32_t> draws, const std::uint32_t* thresholds,
+    std::uint32_t* at_or_above) {
+  using short_run::kJumps;
+  const __m512i from = _mm512_set1_epi32(static_cast<int>(seed));
+  std::uint32_t first = 0;
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    // The class's first vector whatever its count, none to 16 lanes wanted, so that the many
+    // classes of 16 draws or fewer take no branch; the rest, if any, after it.
+    const std::uint32_t last = first + draws[i];
+    const __m512i limit = _mm512_set1_epi32(static_cast<int>(thresholds[i]));
+    const std::uint32_t lanes = draws[i] < kLanes ? draws[i] : kLanes;
+    const auto wanted = static_cast<__mmask16>((1u << lanes) - 1u);
+    const __m512i seeds = Jump(from, _mm512_loadu_si512(kJumps.Multipliers + first),
+                               _mm512_loadu_si512(kJumps.Increments + first));
+    at_or_above[i] =
+        static_cast<std::uint32_t>(
+            __builtin_popcount(_mm512_mask_cmpge_epu32_mask(wanted, seeds, limit))) +
+        short_run::CountAt(from, first + lanes, last, limit);
+    first = last;
   }
 }
 
@@ -318,6 +407,14 @@ std::uint32_t CountAtOrAboveAvx512(std::uint32_t seed, std::uint32_t draws,
 void CountPositionsAvx512(std::uint32_t seed, std::span<const ClassDraws> classes,
                           std::uint64_t begin, std::uint64_t end, std::uint32_t* at_or_above) {
   CountPositionsWith<CountAtOrAbovePortable>(seed, classes, begin, end, at_or_above);
+}
+
+void CountShortRunAvx512(std::uint32_t seed, std::span<const std::uint32_t> draws,
+                         const std::uint32_t* thresholds, std::uint32_t* at_or_above) {
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    at_or_above[i] = CountAtOrAbovePortable(seed, draws[i], thresholds[i]);
+    seed = JumpSeed(seed, draws[i]);
+  }
 }
 
 bool Avx512Available() { return false; }

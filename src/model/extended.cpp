@@ -25,37 +25,4 @@ void RaiseOverflow() {
   throw EOverflow();
 }
 
-namespace {
-
-// A NaN born of non-NaN operands is an invalid operation; an infinity born of finite operands
-// is an overflow.
-Extended Checked(Extended result, Extended a, Extended b) {
-  if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) RaiseInvalidOp();
-  if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) RaiseOverflow();
-  return result;
-}
-
-}  // namespace
-
-Extended Add(Extended a, Extended b) { return Checked(a + b, a, b); }
-Extended Sub(Extended a, Extended b) { return Checked(a - b, a, b); }
-Extended Mul(Extended a, Extended b) { return Checked(a * b, a, b); }
-
-Extended Div(Extended a, Extended b) {
-  if (b == 0 && std::isfinite(a) && a != 0) RaiseZeroDivide();
-  return Checked(a / b, a, b);
-}
-
-float StoreSingle(Extended value) {
-  const float stored = static_cast<float>(value);
-  if (std::isinf(stored) && std::isfinite(value)) RaiseOverflow();
-  return stored;
-}
-
-double StoreDouble(Extended value) {
-  const double stored = static_cast<double>(value);
-  if (std::isinf(stored) && std::isfinite(value)) RaiseOverflow();
-  return stored;
-}
-
 }  // namespace lumaq

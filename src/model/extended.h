@@ -6,6 +6,7 @@
 // so no trap handler and no flag test can be moved across the arithmetic by the compiler.
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
 
 namespace lumaq {
@@ -36,23 +37,43 @@ struct EUnderflow : EMathError {
 // Called at start-up and again before every fault is thrown.
 void InitFloatingPoint();
 
-// Each returns the exact result rounded once to extended; they throw EInvalidOp for 0/0,
-// inf-inf, 0*inf and inf/inf, EZeroDivide for finite nonzero / 0, EOverflow for a finite
-// result beyond the extended range. NaN operands propagate quietly.
-Extended Add(Extended a, Extended b);
-Extended Sub(Extended a, Extended b);
-Extended Mul(Extended a, Extended b);
-Extended Div(Extended a, Extended b);
-
-// Stores into a single or a double, rounding to nearest even. A finite value whose rounded
-// magnitude exceeds the format's range throws EOverflow (and the caller's destination stays
-// unchanged, since nothing is returned); infinities and NaNs store without a fault.
-float StoreSingle(Extended value);
-double StoreDouble(Extended value);
-
 // Throw the fault after restoring the floating-point environment.
 [[noreturn]] void RaiseInvalidOp();
 [[noreturn]] void RaiseZeroDivide();
 [[noreturn]] void RaiseOverflow();
+
+// A NaN born of non-NaN operands is an invalid operation; an infinity born of finite operands
+// is an overflow.
+inline Extended CheckedResult(Extended result, Extended a, Extended b) {
+  if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) RaiseInvalidOp();
+  if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) RaiseOverflow();
+  return result;
+}
+
+// Each returns the exact result rounded once to extended; they throw EInvalidOp for 0/0,
+// inf-inf, 0*inf and inf/inf, EZeroDivide for finite nonzero / 0, EOverflow for a finite
+// result beyond the extended range. NaN operands propagate quietly. Inline, since the yearly
+// statistics of a small population cost as much as its draws.
+inline Extended Add(Extended a, Extended b) { return CheckedResult(a + b, a, b); }
+inline Extended Sub(Extended a, Extended b) { return CheckedResult(a - b, a, b); }
+inline Extended Mul(Extended a, Extended b) { return CheckedResult(a * b, a, b); }
+inline Extended Div(Extended a, Extended b) {
+  if (b == 0 && std::isfinite(a) && a != 0) RaiseZeroDivide();
+  return CheckedResult(a / b, a, b);
+}
+
+// Stores into a single or a double, rounding to nearest even. A finite value whose rounded
+// magnitude exceeds the format's range throws EOverflow (and the caller's destination stays
+// unchanged, since nothing is returned); infinities and NaNs store without a fault.
+inline float StoreSingle(Extended value) {
+  const float stored = static_cast<float>(value);
+  if (std::isinf(stored) && std::isfinite(value)) RaiseOverflow();
+  return stored;
+}
+inline double StoreDouble(Extended value) {
+  const double stored = static_cast<double>(value);
+  if (std::isinf(stored) && std::isfinite(value)) RaiseOverflow();
+  return stored;
+}
 
 }  // namespace lumaq

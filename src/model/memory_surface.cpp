@@ -13,9 +13,17 @@ void CheckCell(int column, int row) {
 
 }  // namespace
 
+const std::string& MemorySurface::ShownText::Read() {
+  if (number) {
+    text = number->Text();
+    number.reset();
+  }
+  return text;
+}
+
 MemorySurface::MemorySurface() {
   for (const ControlFacts& facts : kControls) {
-    texts_[facts.control] = facts.start_text;
+    texts_[static_cast<std::size_t>(facts.control)].text = facts.start_text;
     visible_[facts.control] = facts.starts_visible;
   }
   dialog_names_[FileDialog::SaveLumaqFileDialog] = "*.lmq";
@@ -23,20 +31,30 @@ MemorySurface::MemorySurface() {
 
 std::string MemorySurface::Cell(int column, int row) const {
   CheckCell(column, row);
-  return cells_[column][row];
+  return cells_[column][row].Read();
 }
 
 void MemorySurface::SetCell(int column, int row, const std::string& text) {
   CheckCell(column, row);
-  cells_[column][row] = text;
+  cells_[column][row] = {text, std::nullopt};
+}
+
+void MemorySurface::SetCellNumber(int column, int row, const ShownNumber& number) {
+  CheckCell(column, row);
+  cells_[column][row].number = number;
 }
 
 std::string MemorySurface::Text(Control control) const {
-  const auto found = texts_.find(control);
-  return found == texts_.end() ? std::string() : found->second;
+  return texts_[static_cast<std::size_t>(control)].Read();
 }
 
-void MemorySurface::SetText(Control control, const std::string& text) { texts_[control] = text; }
+void MemorySurface::SetText(Control control, const std::string& text) {
+  texts_[static_cast<std::size_t>(control)] = {text, std::nullopt};
+}
+
+void MemorySurface::SetTextNumber(Control control, const ShownNumber& number) {
+  texts_[static_cast<std::size_t>(control)].number = number;
+}
 
 void MemorySurface::SetProgressMaximum(std::int32_t maximum) {
   CheckProgressMaximum(maximum);

@@ -22,6 +22,10 @@ class MemorySurface : public WindowSurface {
   void SetCell(int column, int row, const std::string& text) override;
   std::string Text(Control control) const override;
   void SetText(Control control, const std::string& text) override;
+  // The numbers are formatted when read, so that a run whose texts are read once at its end
+  // formats them once.
+  void SetCellNumber(int column, int row, const ShownNumber& number) override;
+  void SetTextNumber(Control control, const ShownNumber& number) override;
   void SetTitle(const std::string& title) override { title_ = title; }
   void SetVisible(Control control, bool visible) override { visible_[control] = visible; }
   void SetProgressMaximum(std::int32_t maximum) override;
@@ -44,8 +48,15 @@ class MemorySurface : public WindowSurface {
   int Repaints(Control control) const;
 
  private:
-  std::array<std::array<std::string, kGridRows>, kGridColumns> cells_{};
-  std::map<Control, std::string> texts_;
+  // A text set as a number is kept as the number until read; reading formats it in place.
+  struct ShownText {
+    std::string text;
+    std::optional<ShownNumber> number;
+    const std::string& Read();
+  };
+
+  mutable std::array<std::array<ShownText, kGridRows>, kGridColumns> cells_{};
+  mutable std::array<ShownText, kControls.size()> texts_{};
   std::map<Control, bool> visible_;
   std::map<Control, int> repaints_;
   std::map<FileDialog, std::string> dialog_names_;

@@ -7,6 +7,8 @@
 #include <span>
 
 #include "model/draw_count.h"
+#include "model/draw_count_short_run.h"
+#include "model/generator_jump.h"
 #include "model/random_generator.h"
 
 namespace lumaq {
@@ -39,6 +41,60 @@ void AgeSurvivors(ModelState& m, const std::uint32_t* at_or_above) {
     m.Pop[a + 1] = SurvivorsOf(m.Pop[a], m.DeathRisk[a], at_or_above[kAgeClasses - 1 - a]);
 }
 
+// A year's deaths of at most kShortRunDraws draws with the AVX-512 counter: the classes' counts
+// and thresholds straight from the model, every class counted at once (draw_count_lanes.h).
+// False, changing nothing, for a larger year.
+bool ShortDeaths(ModelState& m) {
+  std::uint32_t draws[kAgeClasses];
+  std::uint32_t thresholds[kAgeClasses];
+  std::uint32_t total = 0;
+  for (int i = 0; i < kAgeClasses; ++i) {
+    const int a = kAgeClasses - 1 - i;
+    draws[i] = m.Pop[a] > 0 ? static_cast<std::uint32_t>(m.Pop[a]) : 0;
+    total += draws[i] < kShortRunDraws ? draws[i] : kShortRunDraws;
+    const std::int32_t risk = m.DeathRisk[a];
+    // A risk of 0 or less spares all: every seed is at or above 0. One of 1000 or more kills
+    // all, whatever the count.
+    thresholds[i] = risk <= 0 || risk >= kPerMilleDraw ? 0 : DrawThreshold(risk);
+  }
+  if (total > kShortRunDraws) return false;
+  std::uint32_t at_or_above[kAgeClasses];
+  CountShortRunAvx512(m.GeneratorSeed, draws, thresholds, at_or_above);
+  for (int i = 0; i < kAgeClasses; ++i) {
+    const int a = kAgeClasses - 1 - i;
+    m.Pop[a + 1] = m.DeathRisk[a] >= kPerMilleDraw ? 0 : static_cast<std::int32_t>(at_or_above[i]);
+  }
+  m.GeneratorSeed = JumpSeed(m.GeneratorSeed, total);
+  return true;
+}
+
+// The births of such a year, slots 15 down to 1.
+bool ShortBirths(ModelState& m) {
+  constexpr int kSlots = kAgeClasses - 1;
+  std::uint32_t draws[kSlots];
+  std::uint32_t thresholds[kSlots];
+  std::uint32_t total = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    const int k = kAgeClasses - 1 - i;
+    draws[i] = m.Pop[k] > 0 ? static_cast<std::uint32_t>(m.Pop[k]) : 0;
+    total += draws[i] < kShortRunDraws ? draws[i] : kShortRunDraws;
+    const std::int32_t chance = m.BirthChance[k];
+    thresholds[i] = chance <= 0 || chance >= kPerMilleDraw ? 0 : DrawThreshold(chance);
+  }
+  if (total > kShortRunDraws) return false;
+  std::uint32_t at_or_above[kSlots];
+  CountShortRunAvx512(m.GeneratorSeed, draws, thresholds, at_or_above);
+  // A chance of 0 or less gives no calf, one of 1000 or more a calf to every mother.
+  std::uint32_t calves = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    const std::int32_t chance = m.BirthChance[kAgeClasses - 1 - i];
+    calves += chance <= 0 ? 0 : chance >= kPerMilleDraw ? draws[i] : draws[i] - at_or_above[i];
+  }
+  m.Pop[0] = static_cast<std::int32_t>(calves);
+  m.GeneratorSeed = JumpSeed(m.GeneratorSeed, total);
+  return true;
+}
+
 }  // namespace
 
 BirthRuns::BirthRuns(const ModelState& m) {
@@ -63,6 +119,7 @@ std::int32_t BirthRuns::Calves(const std::uint32_t* at_or_above) const {
 }
 
 void MortalityAndAgeing(ModelState& m, const CountOptions& options) {
+  if (options.Counter == DrawCounter::Avx512 && ShortDeaths(m)) return;
   if (FewFemales(m, 0, options)) {
     for (int a = kAgeClasses - 1; a >= 0; --a) {
       std::int32_t survivors = 0;
@@ -78,6 +135,7 @@ void MortalityAndAgeing(ModelState& m, const CountOptions& options) {
 }
 
 void Births(ModelState& m, const CountOptions& options) {
+  if (options.Counter == DrawCounter::Avx512 && ShortBirths(m)) return;
   if (FewFemales(m, 1, options)) {
     std::int32_t calves = 0;
     for (int k = kAgeClasses - 1; k >= 1; --k)
@@ -128,18 +186,21 @@ void DeathsAhead::Births(ModelState& m) {
 void DeathsAhead::CountNextYear(const ModelState& m) {
   if (!more_years_) return;
   // Next year's classes 15 down to 1 as they stand after the deaths (slot 0 waits for the
-  // calves); their draws follow this year's births.
+  // calves); their draws follow this year's births. Summed first, so that a year too small to
+  // count ahead, as every year of a small herd, costs no more than the sum.
+  std::uint64_t deaths = 0;
+  for (int a = 1; a < kAgeClasses; ++a)
+    if (m.Pop[a] > 0) deaths += static_cast<std::uint64_t>(m.Pop[a]);
+  if (deaths < from_) return;
   const DeathDraws next = DeathDrawsOf(m);
   const std::span<const ClassDraws> known(next.data(), kAgeClasses - 1);
-  std::uint64_t deaths = 0;
-  for (const ClassDraws& c : known) deaths += c.Draws;
   double expected_total = 0;
   for (int a = 1; a < kAgeClasses; ++a)
     if (m.Pop[a] > 0)
       expected_total += m.Pop[a] * (1 + std::clamp(m.BirthChance[a], 0, kPerMilleDraw) / 1000.0);
-  // Too little to be worth sharing, or a year likely to end the trial by passing the cap
+  // A year likely to end the trial by passing the cap is not counted ahead
   // (a guess only: a wrong one costs time, never a result).
-  if (deaths < from_ || expected_total > 0.97 * kPopulationCap) return;
+  if (expected_total > 0.97 * kPopulationCap) return;
   ahead_.Start(m.GeneratorSeed, BirthRuns(m).Runs(), known, BestCounter());
 }
 

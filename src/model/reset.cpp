@@ -30,7 +30,7 @@ void InitTable(WindowSurface& ui) {
 }
 
 void ShowYearCounter(const ModelState& m, WindowSurface& ui) {
-  ui.SetCell(0, kPopulationRow, " " + FormatInteger(m.Year));
+  ui.SetCellNumber(0, kPopulationRow, ShownNumber::YearCounter(m.Year));
 }
 
 void ReadPopulation(ModelState& m, WindowSurface& ui) {

@@ -11,6 +11,7 @@
 
 #include "model/controls.h"
 #include "model/model_state.h"  // kAgeClasses
+#include "model/shown_number.h"
 
 namespace lumaq {
 
@@ -50,6 +51,14 @@ class WindowSurface {
   // The text of an output box, or the caption of a label or of StartBtn.
   virtual void SetText(Control control, const std::string& text) = 0;
   virtual void SetTitle(const std::string& title) = 0;
+  // A cell's or a box's text made from a number, as the years write them; a surface may keep
+  // the number and format it only when the text is read or painted.
+  virtual void SetCellNumber(int column, int row, const ShownNumber& number) {
+    SetCell(column, row, number.Text());
+  }
+  virtual void SetTextNumber(Control control, const ShownNumber& number) {
+    SetText(control, number.Text());
+  }
 
   virtual void SetVisible(Control control, bool visible) = 0;
   // The minimum stays 0; a maximum below 0 throws EPropertyError (CheckProgressMaximum).

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "model/extended.h"
-#include "model/number_text.h"
 #include "model/population_draws.h"
 #include "model/reset.h"
 
@@ -47,7 +46,8 @@ void ShowNewTotal(ModelState& m, WindowSurface& ui) {
   } else if (m.NewTotal > kPopulationCap) {
     ui.SetText(Control::NewPopBox, "> 1m ");
   } else {
-    ui.SetText(Control::NewPopBox, FormatInteger(static_cast<std::int32_t>(m.NewTotal)));
+    ui.SetTextNumber(Control::NewPopBox,
+                     ShownNumber::Integer(static_cast<std::int32_t>(m.NewTotal)));
   }
 }
 
@@ -56,7 +56,7 @@ void RecordYearGrowth(ModelState& m, WindowSurface& ui) {
   if (m.OldTotal > 0) {
     const Extended ratio = Div(static_cast<Extended>(m.NewTotal), m.OldTotal);
     growth = StoreSingle(Mul(Sub(ratio, 1), 100));
-    ui.SetText(Control::YearGrowthBox, FormatGeneral3(growth) + "%");
+    ui.SetTextNumber(Control::YearGrowthBox, ShownNumber::GrowthPercent(growth));
   } else {
     ui.SetText(Control::YearGrowthBox, "extinct");
   }

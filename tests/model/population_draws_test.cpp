@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "draw_counters.h"
 #include "draw_reference.h"
 #include "draw_test_seed.h"
 #include "model/draw_count.h"
@@ -152,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Counting{DrawCounter::Avx512, 2, "Avx512Split"},
                     Counting{DrawCounter::Avx512, 30000, "Avx512SplitFrom30000"},
                     Counting{DrawCounter::Avx512, ~std::uint64_t{0}, "Avx512StepBelow64", 64},
-                    Counting{BestCounter(), kSplitDraws, "AsShipped", kStepPerClass}),
+                    Counting{BestCounter(), kSplitDraws, "AsShipped",
+                             StepPerClassOf(BestCounter())}),
     [](const testing::TestParamInfo<Counting>& info) { return std::string(info.param.name); });
 
 // The program's own year, without options, as the window runs it.
@@ -170,6 +172,37 @@ TEST(PopulationDrawsTest, TheShippedYearGivesTheSameYearsAsThePerFemaleLoops) {
       ASSERT_EQ(fast_outcome, RunYear(slow, ui, &kReferenceDraws));
       ExpectSameState(fast, slow);
       if (HasFailure() || fast_outcome != "goes on") break;
+    }
+  }
+}
+
+// Years of small herds, at most 1,024 draws of deaths or of births and so counted as one short
+// run by the AVX-512 counter, and just above: every counter the processor has, against the
+// per-female loops, with every kind of rate.
+TEST(PopulationDrawsTest, SmallHerdsGiveTheSameYearsWithEveryCounter) {
+  const unsigned test_seed = DrawTestSeed();
+  SCOPED_TRACE(testing::Message() << "random test seed " << test_seed);
+  for (DrawCounter counter : CountersToRun()) {
+    SCOPED_TRACE(CounterName(counter));
+    std::mt19937 random(test_seed);
+    for (int table = 0; table < 2000; ++table) {
+      SCOPED_TRACE(testing::Message() << "table " << table);
+      ModelState fast = RandomState(random);
+      // Counts of 0 to 90 and some negative, a few classes large enough to pass 1,024 draws.
+      for (std::int32_t& females : fast.Pop)
+        females = random() % 20 == 0   ? -static_cast<std::int32_t>(random() % 50)
+                  : random() % 40 == 0 ? static_cast<std::int32_t>(600 + random() % 500)
+                                       : static_cast<std::int32_t>(random() % 91);
+      fast.Pop[kAgeClasses] = 0;
+      ModelState slow = fast;
+      MortalityAndAgeing(fast, {counter});
+      reference::MortalityAndAgeing(slow);
+      ASSERT_EQ(fast.Pop, slow.Pop) << "deaths";
+      ASSERT_EQ(fast.GeneratorSeed, slow.GeneratorSeed) << "deaths";
+      Births(fast, {counter});
+      reference::Births(slow);
+      ASSERT_EQ(fast.Pop, slow.Pop) << "births";
+      ASSERT_EQ(fast.GeneratorSeed, slow.GeneratorSeed) << "births";
     }
   }
 }
