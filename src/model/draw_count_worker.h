@@ -14,10 +14,11 @@
 
 namespace lumaq {
 
-// How long a thread that expects the other soon keeps looking before it sleeps: the years of
-// a run hand over their counts a few microseconds apart, and waking a sleeping thread takes
-// longer than that.
-inline constexpr auto kStayAwake = std::chrono::microseconds(200);
+// How long a thread that expects the other soon keeps looking before it sleeps: long enough for
+// the hand-overs within a year's count, a few microseconds apart, short enough that a worker
+// between years sleeps rather than spends a processor waiting (once 200 µs, which with herds of
+// 5,000 to 25,000 females cost more processor time than the years themselves).
+inline constexpr auto kStayAwake = std::chrono::microseconds(5);
 
 // Spins until `done` holds, for at most kStayAwake; true when it holds.
 template <typename Done>

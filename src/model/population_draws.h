@@ -49,11 +49,15 @@ class BirthRuns {
   std::int64_t certain_calves_ = 0;  // of slots whose every mother calves
 };
 
-// From this many draws in next year's classes 1 to 15 on, they are counted ahead. Counting
-// ahead from here makes a trial from 4,000 females to the cap 2 % to 4 % quicker than not
-// counting ahead, about 1 % quicker than from 24,576 draws, and as quick as from 1,024
+// From this many draws in next year's classes 1 to 15 on, they are counted ahead: the size
+// from which a year is also split (kSplitDraws). Below it the hand-overs cost the worker more
+// than a year lasts: with 6,400 females a steady herd's trials took 0.59 s of real time on two
+// cores against 0.46 s pinned to one, with 1.16 s of processor time, when counting ahead began
+// at 4,096 draws; BM_SteadyAheadFrom shows the same on the AVX-512 machine of
+// docs/performance.md (12,800 females: 3.5 times the processor time of not counting ahead).
+// Growing trials lose about 1 % by starting here rather than at 4,096 draws
 // (BM_TrialCountedAheadFrom).
-inline constexpr std::uint64_t kAheadDraws = 4096;
+inline constexpr std::uint64_t kAheadDraws = kSplitDraws;
 
 // The years of one press, their deaths counted a year ahead where that pays. Next year's
 // classes 1 to 15 are this year's survivors and their draws follow this year's births, so once
