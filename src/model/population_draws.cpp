@@ -42,7 +42,7 @@ void AgeSurvivors(ModelState& m, const std::uint32_t* at_or_above) {
 }
 
 // A year's deaths of at most kShortRunDraws draws with the AVX-512 counter: the classes' counts
-// and thresholds straight from the model, every class counted at once (draw_count_lanes.h).
+// and thresholds straight from the model, every class counted at once (draw_count_short_run.h).
 // False, changing nothing, for a larger year.
 bool ShortDeaths(ModelState& m) {
   std::uint32_t draws[kAgeClasses];
