@@ -51,7 +51,8 @@ bool ShortDeaths(ModelState& m) {
   for (int i = 0; i < kAgeClasses; ++i) {
     const int a = kAgeClasses - 1 - i;
     draws[i] = m.Pop[a] > 0 ? static_cast<std::uint32_t>(m.Pop[a]) : 0;
-    total += draws[i] < kShortRunDraws ? draws[i] : kShortRunDraws;
+    // Summed with each class at most one past the limit, so that the sum cannot wrap.
+    total += draws[i] <= kShortRunDraws ? draws[i] : kShortRunDraws + 1;
     const std::int32_t risk = m.DeathRisk[a];
     // A risk of 0 or less spares all: every seed is at or above 0. One of 1000 or more kills
     // all, whatever the count.
@@ -77,7 +78,7 @@ bool ShortBirths(ModelState& m) {
   for (int i = 0; i < kSlots; ++i) {
     const int k = kAgeClasses - 1 - i;
     draws[i] = m.Pop[k] > 0 ? static_cast<std::uint32_t>(m.Pop[k]) : 0;
-    total += draws[i] < kShortRunDraws ? draws[i] : kShortRunDraws;
+    total += draws[i] <= kShortRunDraws ? draws[i] : kShortRunDraws + 1;
     const std::int32_t chance = m.BirthChance[k];
     thresholds[i] = chance <= 0 || chance >= kPerMilleDraw ? 0 : DrawThreshold(chance);
   }

@@ -207,6 +207,39 @@ TEST(PopulationDrawsTest, SmallHerdsGiveTheSameYearsWithEveryCounter) {
   }
 }
 
+// Years at the short run's limit: one class alone of 1,024, 1,025 or 600,000 females (or mothers),
+// and classes that together just reach or pass 1,024 draws.
+TEST(PopulationDrawsTest, YearsAtTheShortRunsLimitGiveTheSameYears) {
+  const std::int32_t alone[] = {1023, 1024, 1025, 600000};
+  for (DrawCounter counter : CountersToRun()) {
+    for (int layout = 0; layout < 6; ++layout) {
+      SCOPED_TRACE(testing::Message() << CounterName(counter) << ", layout " << layout);
+      ModelState fast;
+      fast.Year = 1;
+      fast.DeathRisk = {100, 100, 100, 100, 100, 100, 100, 100,
+                        100, 100, 100, 100, 100, 100, 100, 1000};
+      fast.BirthChance = {0,   300, 300, 300, 300, 300, 300, 300,
+                          300, 300, 300, 300, 300, 300, 300, 300};
+      if (layout < 4) {
+        fast.Pop[layout == 3 ? 7 : 0] = alone[layout];
+      } else {
+        for (int a = 0; a < kAgeClasses; ++a) fast.Pop[a] = 64;  // 1,024 deaths
+        if (layout == 5) fast.Pop[3] = 65;
+      }
+      fast.GeneratorSeed = 31337u;
+      for (int year = 1; year <= 3; ++year) {
+        ModelState slow = fast;
+        MortalityAndAgeing(fast, {counter});
+        Births(fast, {counter});
+        reference::MortalityAndAgeing(slow);
+        reference::Births(slow);
+        ASSERT_EQ(fast.Pop, slow.Pop) << "year " << year;
+        ASSERT_EQ(fast.GeneratorSeed, slow.GeneratorSeed) << "year " << year;
+      }
+    }
+  }
+}
+
 TEST(PopulationDrawsTest, AClassLargeEnoughToSplitGivesTheSameYear) {
   ModelState fast;
   fast.Year = 1;
