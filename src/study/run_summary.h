@@ -89,6 +89,34 @@ struct Provenance {
   bool seed_drawn = false;                // the seed was drawn for the command, not given
 };
 
+// The categories of the IUCN Red List that criterion E (a quantitative analysis of the risk of
+// extinction) can give, the most severe first.
+enum class RedListCategory { kCriticallyEndangered, kEndangered, kVulnerable, kNotThreatened };
+
+// One of criterion E's three horizons: the category it decides and when.
+struct RedListHorizon {
+  RedListCategory category = RedListCategory::kNotThreatened;
+  double threshold = 0;  // the probability of extinction that gives the category: at least this
+  double years = 0;      // the horizon, from the generation length, at most 100
+  // The years of the run it is read at: `years` rounded up, so that the year under way at the
+  // horizon counts (the precautionary reading).
+  std::int32_t whole_years = 0;
+  Probability extinction;  // of having died out within whole_years
+};
+
+// Criterion E applied to one press: the probability of extinction at each horizon and the
+// category it gives, from the estimates and from either bound of their 95 % intervals.
+struct RedListAssessment {
+  double generation_length = 0;          // in years
+  bool generation_length_given = false;  // by the user, rather than from the table's analysis
+  std::int32_t press = 0;                // the press assessed, from 1
+  std::int64_t trials = 0;               // its trials that ended
+  std::vector<RedListHorizon> horizons;  // critically endangered, endangered, vulnerable
+  RedListCategory category = RedListCategory::kNotThreatened;
+  RedListCategory category_at_ci95_low = RedListCategory::kNotThreatened;
+  RedListCategory category_at_ci95_high = RedListCategory::kNotThreatened;
+};
+
 // A whole run of lumaq-batch.
 struct RunSummary {
   std::string version;  // the program's
@@ -99,8 +127,9 @@ struct RunSummary {
   std::optional<std::int64_t> threshold;
   std::vector<std::uint32_t> seeds;  // one per press, also when read from the clock
   std::vector<PressSummary> presses;
-  std::optional<LeslieAnalysis> analysis;  // the table's analysis, when asked for
-  std::optional<Provenance> provenance;    // lumaq-batch's; absent for a run of the window
+  std::optional<LeslieAnalysis> analysis;     // the table's analysis, when asked for
+  std::optional<Provenance> provenance;       // lumaq-batch's; absent for a run of the window
+  std::optional<RedListAssessment> red_list;  // criterion E, when asked for
 };
 
 }  // namespace lumaq

@@ -4,6 +4,7 @@
 #include "study/analysis_report.h"
 #include "study/json_text.h"
 #include "study/plain_number.h"
+#include "study/red_list.h"
 #include "study/risk_statistics.h"
 #include "study/sha256.h"
 
@@ -118,6 +119,7 @@ RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
 std::string SummaryJson(const RunSummary& summary) {
   std::string out = "{\n" + RunFieldsJson(summary);
   if (summary.analysis) out += "  \"analysis\": " + AnalysisJson(*summary.analysis) + ",\n";
+  if (summary.red_list) out += "  \"red_list\": " + RedListJson(*summary.red_list) + ",\n";
   out += "  \"results\": " + PressesJson(summary.presses);
   if (summary.provenance) return out + ",\n" + ProvenanceJson(*summary.provenance, true) + "}\n";
   return out + "\n}\n";

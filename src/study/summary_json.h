@@ -5,6 +5,7 @@
 //   "version": "0.1", "file": "/abs/table.lmq", "years": 100, "trials": 1000, "presses": 1,
 //   "threshold": 50 (or null), "seeds": [4242],
 //   "analysis": {...} (only when asked for; see analysis_report.h),
+//   "red_list": {...} (only when asked for; see red_list.h),
 //   "results": [ one object per press:
 //     {"press", "seed", "trials", "years", "extinctions", "passed_cap",
 //      "extinction_probability": {"estimate", "ci95_low", "ci95_high"},
