@@ -71,6 +71,17 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
                     const std::vector<std::string>& command_line) {
   // Every scenario has the one seed of the command (drawn when not given), so the scenarios
   // share their random numbers and the summary tells how to repeat them.
+  if (options.emit_jobs && options.slurm_array) {
+    try {
+      OutputFile script(options.slurm_array);
+      script.Write(SlurmArrayScript(program, options));
+    } catch (const std::exception& e) {
+      Print(stderr, ErrorBoxText(FailureMessage(e)) + "\n");
+      return 1;
+    }
+    return Finish("sbatch --wait " + ShellWord(*options.slurm_array) + "\n" +
+                  MergeCommand(program, options));
+  }
   if (options.emit_jobs) return Finish(JobLines(program, options));
 
   std::string text;

@@ -4,10 +4,6 @@
 
 namespace lumaq {
 
-namespace {
-
-// The word as a POSIX shell reads it back: as it is when every character is safe, otherwise
-// in single quotes.
 std::string ShellWord(const std::string& word) {
   bool safe = !word.empty();
   for (char c : word)
@@ -20,8 +16,6 @@ std::string ShellWord(const std::string& word) {
   return quoted + "'";
 }
 
-}  // namespace
-
 std::string ScenarioSummaryName(const std::optional<std::string>& summary, std::size_t scenario) {
   std::string name = summary.value_or("scenario.json");
   const std::string suffix = "_" + std::to_string(scenario);
@@ -32,7 +26,10 @@ std::string ScenarioSummaryName(const std::optional<std::string>& summary, std::
   return name + suffix;
 }
 
-std::string JobLines(const std::string& program, const BatchOptions& options) {
+namespace {
+
+// The words every job shares, the program first, up to the scenario.
+std::vector<std::string> CommonWords(const std::string& program, const BatchOptions& options) {
   std::vector<std::string> common = {program,     "--quiet",
                                      "--years",   options.years,
                                      "--trials",  options.trials,
@@ -52,6 +49,19 @@ std::string JobLines(const std::string& program, const BatchOptions& options) {
     common.push_back("--sweep");
     common.push_back(term);
   }
+  return common;
+}
+
+std::string Line(const std::vector<std::string>& words) {
+  std::string out;
+  for (std::size_t w = 0; w < words.size(); ++w) out += (w ? " " : "") + ShellWord(words[w]);
+  return out;
+}
+
+}  // namespace
+
+std::string JobLines(const std::string& program, const BatchOptions& options) {
+  const std::vector<std::string> common = CommonWords(program, options);
   std::string out;
   for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s) {
     std::vector<std::string> words = common;
@@ -59,10 +69,45 @@ std::string JobLines(const std::string& program, const BatchOptions& options) {
          {std::string("--scenario"), std::to_string(s), std::string("--summary"),
           ScenarioSummaryName(options.summary, s), std::string("--"), ParameterFilePath(options)})
       words.push_back(word);
-    for (std::size_t w = 0; w < words.size(); ++w) out += (w ? " " : "") + ShellWord(words[w]);
-    out += "\n";
+    out += Line(words) + "\n";
   }
   return out;
+}
+
+std::string SlurmArrayScript(const std::string& program, const BatchOptions& options) {
+  const std::size_t count = options.sweep.ScenarioCount();
+  // The summary's name around the task's number: out_"$SLURM_ARRAY_TASK_ID".json.
+  const std::string name = ScenarioSummaryName(options.summary, 0);
+  const std::size_t at = name.rfind("_0");
+  const std::string summary = ShellWord(name.substr(0, at + 1)) + "\"$SLURM_ARRAY_TASK_ID\"" +
+                              (at + 2 < name.size() ? ShellWord(name.substr(at + 2)) : "");
+  std::string out =
+      "#!/bin/sh\n"
+      "# The sweep as a Slurm job array, one task per scenario, each with the same seeds.\n"
+      "# Submit it from the folder the summaries should go to: sbatch --wait " +
+      ShellWord(*options.slurm_array) +
+      "\n"
+      "# then merge them: " +
+      MergeCommand(program, options) +
+      "#SBATCH --job-name=lumaq-sweep\n"
+      "#SBATCH --array=1-" +
+      std::to_string(count) +
+      "\n"
+      "#SBATCH --ntasks=1\n"
+      "#SBATCH --cpus-per-task=1\n" +
+      "exec " + Line(CommonWords(program, options)) +
+      " --scenario \"$SLURM_ARRAY_TASK_ID\" --summary " + summary + " -- " +
+      ShellWord(ParameterFilePath(options)) + " > /dev/null\n";
+  return out;
+}
+
+std::string MergeCommand(const std::string& program, const BatchOptions& options) {
+  std::string csv = options.summary.value_or("scenario.json");
+  if (csv.size() > 5 && csv.compare(csv.size() - 5, 5, ".json") == 0) csv.resize(csv.size() - 5);
+  std::vector<std::string> words = {program, "--merge-summaries", csv + ".csv"};
+  for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s)
+    words.push_back(ScenarioSummaryName(options.summary, s));
+  return Line(words) + "\n";
 }
 
 }  // namespace lumaq

@@ -15,6 +15,19 @@ namespace lumaq {
 // parameter file's absolute path. Arguments are quoted for a POSIX shell where needed.
 std::string JobLines(const std::string& program, const BatchOptions& options);
 
+// The same sweep as a Slurm job array script (for sbatch): the array 1-N, one task a scenario
+// with --scenario "$SLURM_ARRAY_TASK_ID" and --summary NAME_"$SLURM_ARRAY_TASK_ID".json, and in
+// its comments how to submit it and merge what it wrote.
+std::string SlurmArrayScript(const std::string& program, const BatchOptions& options);
+
+// The merge of every scenario's summary into NAME.csv (NAME from --summary without its ".json",
+// "scenario" without --summary), as one command line ended by "\n".
+std::string MergeCommand(const std::string& program, const BatchOptions& options);
+
+// The word as a POSIX shell reads it back: as it is when every character is safe, otherwise
+// in single quotes.
+std::string ShellWord(const std::string& word);
+
 // The summary file of scenario I: "out.json" -> "out_3.json", "out" -> "out_3".
 std::string ScenarioSummaryName(const std::optional<std::string>& summary, std::size_t scenario);
 

@@ -18,6 +18,7 @@
 #include "app/batch_report.h"
 #include "app/batch_run.h"
 #include "app/command_seed.h"
+#include "app/batch_tolerable.h"
 #include "app/interrupt_stop.h"
 #include "app/progress_line.h"
 #include "charts/offscreen_gui.h"
@@ -34,6 +35,7 @@
 #include "study/last_run.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
+#include "study/red_list.h"
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
 #include "study/trajectory_csv.h"
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
       Print(stderr, "lumaq-batch: seed " + std::to_string(*options.seed) +
                         " (to repeat this run: --seed " + std::to_string(*options.seed) + ")\n");
   }
+  if (options.tolerable) {
+    lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
+    return lumaq::RunTolerableCommand(options, std::vector<std::string>(argv, argv + argc));
+  }
   if (!options.sweep.parameters.empty()) {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
     // The jobs call this program as it was called, by its absolute path when given one.
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
     // The summary needs only the outcomes; the trajectory chart also the trials' totals.
     const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
     std::optional<lumaq::RunRecorder> recorder;
-    if (options.summary || pictures)
+    if (options.summary || pictures || options.red_list)
       recorder.emplace(options.threshold, options.plot_trajectories || options.report
                                               ? lumaq::RunRecorder::kDefaultTotalsLimit
                                               : 0);
@@ -141,6 +147,17 @@ int main(int argc, char** argv) {
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
     lumaq::LoadForBatch(options, m, ui);
+    // Criterion E's horizons come from the generation length, known before the run.
+    std::optional<double> generation_length = options.generation_length;
+    if (options.red_list && !generation_length) {
+      generation_length = lumaq::AnalyzeLifeRates(lumaq::LifeRatesOf(m)).generation_time;
+      if (!generation_length) {
+        Print(stderr,
+              "lumaq-batch: --red-list: the table has no generation time (no newborn ever gives "
+              "birth); give the generation length with --generation-length G\n");
+        return 2;
+      }
+    }
     // The report shows the table as loaded, before the presses write the population row.
     lumaq::PictureRequest request;
     request.table = lumaq::TableTextsOf(ui);
@@ -166,6 +183,17 @@ int main(int argc, char** argv) {
       run.analysis = analysis;
       run.provenance =
           lumaq::ProvenanceOf(options, request.table, std::vector<std::string>(argv, argv + argc));
+      if (options.red_list) {
+        const auto& presses = recorder->Presses();
+        if (!presses.empty())
+          run.red_list =
+              lumaq::AssessRedList(presses.back(), static_cast<std::int32_t>(presses.size()),
+                                   *generation_length, options.generation_length.has_value());
+        if (!options.json)
+          report += "\n" + (run.red_list ? lumaq::RedListText(*run.red_list)
+                                         : std::string("Red List criterion E: no trial ended, so "
+                                                       "there is nothing to assess\n"));
+      }
       if (options.summary) summary = lumaq::SummaryJson(run);
       if (pictures) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.

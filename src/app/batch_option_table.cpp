@@ -1,6 +1,7 @@
 #include "app/batch_option_table.h"
 
 #include <array>
+#include <charconv>  // from_chars
 #include <limits>
 
 #include "charts/chart_format.h"
@@ -23,6 +24,28 @@ std::uint64_t ParseWhole(const std::string& name, const std::string& text, std::
     value = value * 10 + static_cast<std::uint64_t>(c - '0');
   }
   if (value < min || value > max) throw refuse();
+  return value;
+}
+
+// A decimal number with "." as its point whatever the locale ("12", "0.5", ".5"), in
+// min .. max; `what` says what it is in the message.
+double ParseDecimal(const std::string& name, const std::string& text, double min, double max,
+                    const std::string& what) {
+  const auto refuse = [&] { return EUsage(name + " needs " + what + ", not \"" + text + "\""); };
+  std::size_t digits = 0, points = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9')
+      ++digits;
+    else if (c == '.')
+      ++points;
+    else
+      throw refuse();
+  }
+  if (digits == 0 || points > 1 || text.size() > 40) throw refuse();
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value >= min && value <= max))
+    throw refuse();
   return value;
 }
 
@@ -191,6 +214,71 @@ const std::array kTable = {
                      "reproductive values, sensitivities, elasticities and the added\n"
                      "mortality that stops growth) and put it into the summary\n",
                      [](BatchOptions& o, const std::string&) { o.analyze = true; }},
+    BatchOptionEntry{"red-list", 0, nullptr,
+                     "give the IUCN Red List category under criterion E: the probability\n"
+                     "of extinction of the last press within max(10 years, 3 generations)\n"
+                     "(Critically Endangered at 50 %), max(20 years, 5 generations)\n"
+                     "(Endangered at 20 %), each at most 100 years, and 100 years\n"
+                     "(Vulnerable at 10 %), with the category at the bounds of their 95 %\n"
+                     "intervals; needs --years 100 or more. The generation length is the\n"
+                     "table's generation time (see --analyze) unless given\n",
+                     [](BatchOptions& o, const std::string&) { o.red_list = true; }},
+    BatchOptionEntry{"generation-length", 0, "G",
+                     "with --red-list: the generation length in years (above 0, up to\n"
+                     "1000) instead of the table's generation time\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.generation_length = ParseDecimal("--generation-length", v, 0, 1000,
+                                                          "a number of years above 0, up to 1000");
+                       if (*o.generation_length <= 0)
+                         throw EUsage(
+                             "--generation-length needs a number of years above 0, up "
+                             "to 1000, not \"" +
+                             v + "\"");
+                     }},
+    BatchOptionEntry{"tolerable", 0, "ROW:CLASSES",
+                     "search the value of those cells at which the risk of extinction\n"
+                     "(of falling below --threshold N with it) within --within years\n"
+                     "reaches --max-risk P %: every evaluation a run with the same seeds;\n"
+                     "prints the value found, the values whose 95 % interval holds P and\n"
+                     "every evaluation, and says when the risk is not monotone\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.tolerable = Parsed("--tolerable", [&] { return ParseTableCells(v); });
+                     }},
+    BatchOptionEntry{
+        "max-risk", 0, "P", "with --tolerable: the risk allowed, in percent (0 to 100)\n",
+        [](BatchOptions& o, const std::string& v) {
+          o.max_risk = ParseDecimal("--max-risk", v, 0, 100, "a percentage from 0 to 100");
+        }},
+    BatchOptionEntry{"within", 0, "Y",
+                     "with --tolerable: the years of every evaluation, within which the\n"
+                     "risk is counted (1 to 2147483647)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.within =
+                           static_cast<std::int32_t>(ParseWhole("--within", v, 1, kInt32Max));
+                     }},
+    BatchOptionEntry{
+        "between", 0, "LOW,HIGH",
+        "with --tolerable: the range of values searched (default 0,100;\n"
+        "\".\" as the decimal point)\n",
+        [](BatchOptions& o, const std::string& v) {
+          const auto comma = v.find(',');
+          if (comma == std::string::npos)
+            throw EUsage("--between needs LOW,HIGH, not \"" + v + "\"");
+          const std::string what = "LOW,HIGH, two numbers from 0 to 1000000";
+          const double low = ParseDecimal("--between", v.substr(0, comma), 0, 1e6, what);
+          const double high = ParseDecimal("--between", v.substr(comma + 1), 0, 1e6, what);
+          if (!(low < high))
+            throw EUsage("--between: an empty range, \"" + v + "\" (LOW must be below HIGH)");
+          o.between = {low, high};
+        }},
+    BatchOptionEntry{"tolerance", 0, "T",
+                     "with --tolerable: stop when the value is known to within T, in the\n"
+                     "cells' units (default 0.1, above 0)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.tolerance = ParseDecimal("--tolerance", v, 0, 1e6, "a number above 0");
+                       if (*o.tolerance <= 0)
+                         throw EUsage("--tolerance needs a number above 0, not \"" + v + "\"");
+                     }},
     BatchOptionEntry{"sweep", 0, "ROW:CLASSES=V1,V2,...",
                      "run one scenario per value, each with the same years, trials and\n"
                      "seeds (a second --sweep makes a grid; one seed is drawn when there\n"
@@ -230,6 +318,13 @@ const std::array kTable = {
                      "--scenario, the seed and --summary NAME_I.json (NAME.json from\n"
                      "--summary, scenario.json without), for GNU parallel or a job array\n",
                      [](BatchOptions& o, const std::string&) { o.emit_jobs = true; }},
+    BatchOptionEntry{"slurm-array", 0, "FILE.sh",
+                     "with --emit-jobs: write instead a Slurm job array script to FILE.sh,\n"
+                     "one task per scenario, and print the commands that submit it\n"
+                     "(sbatch --wait) and merge the summaries it writes\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.slurm_array = FileName("--slurm-array", v);
+                     }},
     BatchOptionEntry{"merge-summaries", 0, "CSV",
                      "instead of a run: gather the summaries of a sweep's scenarios,\n"
                      "given as the FILEs, into the sweep's CSV (- for standard output),\n"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/batch_option_table.h"
+#include "study/red_list.h"
 
 namespace lumaq {
 
@@ -19,6 +20,7 @@ std::string Spelled(const char* arg) {
 
 // The options that go with --sweep, and those that do not.
 void CheckSweepOptions(const BatchOptions& options) {
+  if (options.slurm_array && !options.emit_jobs) throw EUsage("--slurm-array needs --emit-jobs");
   if (options.sweep.parameters.empty()) {
     for (const auto& [given, name] :
          {std::pair{bool(options.sweep_csv), "--sweep-csv"},
@@ -42,6 +44,55 @@ void CheckSweepOptions(const BatchOptions& options) {
     throw EUsage(
         "--emit-jobs only prints the jobs (without --scenario, --sweep-csv or --summary -); "
         "merge their summaries with --merge-summaries");
+}
+
+// --tolerable runs evaluations of its own: one press each, for --within years.
+void CheckTolerableOptions(const BatchOptions& options) {
+  if (!options.tolerable) {
+    for (const auto& [given, name] : {std::pair{bool(options.max_risk), "--max-risk"},
+                                      std::pair{bool(options.within), "--within"},
+                                      std::pair{bool(options.between), "--between"},
+                                      std::pair{bool(options.tolerance), "--tolerance"}})
+      if (given) throw EUsage(std::string(name) + " needs --tolerable");
+    return;
+  }
+  if (!options.max_risk || !options.within)
+    throw EUsage("--tolerable needs --max-risk P and --within Y");
+  for (const auto& [given, name] :
+       {std::pair{!options.sweep.parameters.empty(), "--sweep"},
+        std::pair{options.red_list, "--red-list"}, std::pair{options.analyze, "--analyze"},
+        std::pair{options.json, "--json"}, std::pair{bool(options.save), "--save"},
+        std::pair{bool(options.trajectories), "--trajectories"},
+        std::pair{bool(options.plot_trajectories), "--plot-trajectories"},
+        std::pair{bool(options.plot_risk), "--plot-risk"},
+        std::pair{bool(options.plot_sweep), "--plot-sweep"},
+        std::pair{bool(options.sweep_csv), "--sweep-csv"},
+        std::pair{options.emit_jobs, "--emit-jobs"},
+        std::pair{bool(options.slurm_array), "--slurm-array"},
+        std::pair{bool(options.scenario), "--scenario"},
+        std::pair{bool(options.report), "--report"}})
+    if (given) throw EUsage(std::string(name) + " cannot be combined with --tolerable");
+  if (options.years != "1")
+    throw EUsage("--tolerable runs every evaluation for --within years; leave out --years");
+  if (options.presses != 1)
+    throw EUsage("--tolerable makes one press per evaluation; leave out --presses");
+}
+
+// --red-list reads the run at 100 years, so the run must last that long.
+void CheckRedListOptions(const BatchOptions& options) {
+  if (!options.red_list) {
+    if (options.generation_length) throw EUsage("--generation-length needs --red-list");
+    return;
+  }
+  if (!options.sweep.parameters.empty()) throw EUsage("--red-list cannot be combined with --sweep");
+  const std::string& years = options.years;
+  const bool whole = !years.empty() && years.size() <= 10 &&
+                     years.find_first_not_of("0123456789") == std::string::npos;
+  if (!whole || std::stoull(years) < static_cast<unsigned long long>(kRedListYears))
+    throw EUsage("--red-list needs --years " + std::to_string(kRedListYears) +
+                 " or more: criterion E's longest horizon is " + std::to_string(kRedListYears) +
+                 " years");
+  if (options.presses == 0) throw EUsage("--red-list needs at least one press");
 }
 
 }  // namespace
@@ -119,13 +170,15 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     options.summaries = files;
     return options;
   }
-  CheckSweepOptions(options);
+  CheckTolerableOptions(options);
+  if (!options.tolerable) CheckSweepOptions(options);
+  CheckRedListOptions(options);
   if (files.empty()) throw EUsage("no parameter file given");
   if (files.size() > 1) throw EUsage("more than one parameter file given");
   if (files[0].empty()) throw EUsage("the parameter file name is empty");
   options.file = files[0];
   if (options.threshold && !options.summary && !options.sweep_csv && !options.plot_risk &&
-      !options.report && !options.trials_csv)
+      !options.report && !options.trials_csv && !options.tolerable)
     throw EUsage(
         "--threshold gives a figure of the summary: it needs --summary, --plot-risk or --report");
   if ((options.plot_trajectories || options.plot_risk) && !options.sweep.parameters.empty())

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "study/sweep_plan.h"
@@ -35,6 +36,8 @@ struct BatchOptions {
   bool linear = false;                           // the trajectory chart on a linear scale
   std::vector<TableSetting> sets;                // typed into the table after the load, in order
   bool analyze = false;                          // the Leslie analysis of the table
+  bool red_list = false;                         // the Red List category under criterion E
+  std::optional<double> generation_length;       // in years, instead of the table's
   SweepPlan sweep;                               // the swept parameters; none for a single run
   std::optional<std::string> sweep_csv;          // the sweep's CSV
   std::optional<unsigned> jobs;                  // scenarios run at once; the cores when not given
@@ -43,6 +46,15 @@ struct BatchOptions {
   // Merge the summaries given as FILEs into this sweep CSV instead of running.
   std::optional<std::string> merge_summaries;
   std::vector<std::string> summaries;  // the FILEs of --merge-summaries
+  // With emit_jobs: write a Slurm job array script to this file instead.
+  std::optional<std::string> slurm_array;
+  // The search of --tolerable: the cells searched, the risk allowed (in percent) within so
+  // many years, the range searched and the tolerance, in the cells' units.
+  std::optional<TableCells> tolerable;
+  std::optional<double> max_risk;
+  std::optional<std::int32_t> within;
+  std::optional<std::pair<double, double>> between;
+  std::optional<double> tolerance;
   bool help = false;
   bool version = false;
   std::string file;  // "-" for standard input

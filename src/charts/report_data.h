@@ -46,6 +46,20 @@ struct ReportAnalysis {
   std::optional<ClassAnalysis> classes;            // none when lambda is 0
 };
 
+// Criterion E of the IUCN Red List on the last press.
+struct ReportRedList {
+  double generation_length = 0;
+  bool generation_length_given = false;  // by the user, not the table's generation time
+  struct Horizon {
+    std::string category;  // the category it decides, by name
+    double threshold = 0;  // a fraction
+    std::int64_t years = 0;
+    Interval extinction;
+  };
+  std::vector<Horizon> horizons;
+  std::string category, category_at_low, category_at_high;  // by name
+};
+
 // A scenario of a sweep; the run's numbers are absent when no press ran, the growth's also
 // where the window shows "##".
 struct ReportSweepRow {
@@ -69,6 +83,7 @@ struct ReportData {
   TableTexts table;
   std::optional<std::int64_t> threshold;
   std::optional<ReportAnalysis> analysis;
+  std::optional<ReportRedList> red_list;
   std::vector<ReportPress> presses;
   std::vector<ReportFigure> figures;
   std::vector<std::string> sweep_parameters;  // their terms; empty without a sweep

@@ -224,6 +224,34 @@ std::string AnalysisSection(const ReportAnalysis& a) {
   return html + "</section>\n";
 }
 
+std::string RedListSection(const ReportRedList& r) {
+  std::string html = "<section id=\"red-list\">\n<h2>Red List criterion E</h2>\n";
+  html +=
+      "<p>The probability of extinction of the last press within each horizon of the IUCN "
+      "Red List's criterion E, set by the generation length of " +
+      FixedText(r.generation_length, 2) + " years (" +
+      (r.generation_length_given ? "as given" : "the table's generation time") +
+      "), against the threshold of its category; a horizon that is not a whole number of "
+      "years is rounded up.</p>\n<div class=\"scroll\"><table>\n<thead><tr>"
+      "<th scope=\"col\">Category</th><th scope=\"col\">Within (years)</th>"
+      "<th scope=\"col\">Probability of extinction (95 % interval)</th>"
+      "<th scope=\"col\">Threshold</th></tr></thead>\n<tbody>\n";
+  for (std::size_t i = 0; i < r.horizons.size(); ++i) {
+    const ReportRedList::Horizon& h = r.horizons[i];
+    const std::string n = "red_list.horizons." + std::to_string(i) + ".";
+    html +=
+        Row(HtmlEscape(h.category),
+            Count(n + "years", h.years) + WithInterval(n + "extinction_probability", h.extinction) +
+                Number(n + "threshold", h.threshold, FixedText(100 * h.threshold, 0) + " %"));
+  }
+  html +=
+      "</tbody></table></div>\n<p>Category under criterion E: <strong id=\"red-list-category\">" +
+      HtmlEscape(r.category) + "</strong>; at the lower bounds of the intervals " +
+      HtmlEscape(r.category_at_low) + ", at their upper bounds " + HtmlEscape(r.category_at_high) +
+      ".</p>\n</section>\n";
+  return html;
+}
+
 // The table file's path, escaped; a table typed in the window has none.
 std::string FileText(const ReportData& report) {
   return report.file.empty() ? "none (the table was typed in the window)" : HtmlEscape(report.file);
@@ -408,6 +436,7 @@ std::string ReportHtml(const ReportData& report) {
   if (!report.presses.empty()) html += SummarySection(report);
   if (!report.figures.empty()) html += FiguresSection(report);
   if (report.analysis) html += AnalysisSection(*report.analysis);
+  if (report.red_list) html += RedListSection(*report.red_list);
   if (!report.sweep.empty()) html += SweepSection(report);
   html += ParameterSection(report);
   html += ReproduceSection(report);

@@ -10,6 +10,7 @@
 #include "charts/safe_write.h"
 #include "charts/sweep_chart.h"
 #include "charts/trajectory_bands.h"
+#include "study/red_list.h"
 
 namespace lumaq {
 
@@ -95,6 +96,18 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
                                      run.analysis->generation_time,
                                      run.analysis->stopping_added_mortality,
                                      run.analysis->classes};
+  if (const auto& e = run.red_list) {
+    ReportRedList red_list;
+    red_list.generation_length = e->generation_length;
+    red_list.generation_length_given = e->generation_length_given;
+    for (const RedListHorizon& h : e->horizons)
+      red_list.horizons.push_back(
+          {RedListCategoryName(h.category), h.threshold, h.whole_years, IntervalOf(h.extinction)});
+    red_list.category = RedListCategoryName(e->category);
+    red_list.category_at_low = RedListCategoryName(e->category_at_ci95_low);
+    red_list.category_at_high = RedListCategoryName(e->category_at_ci95_high);
+    report.red_list = red_list;
+  }
   for (const PressSummary& s : run.presses) {
     ReportPress p;
     p.seed = s.seed;

@@ -1,0 +1,151 @@
+#include "app/batch_tolerable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <tuple>  // tie
+
+#include "app/batch_run.h"
+#include "app/batch_sweep.h"
+#include "lumaq_version.h"
+#include "model/decimal_separator.h"
+#include "model/extended.h"
+#include "model/failure_text.h"
+#include "model/memory_surface.h"
+#include "model/model_state.h"
+#include "model/random_generator.h"
+#include "params/text_file.h"
+#include "study/risk_statistics.h"
+#include "study/run_recorder.h"
+#include "study/summary_json.h"
+#include "study/tolerable_report.h"
+#include "study/tolerable_search.h"
+
+namespace lumaq {
+
+namespace {
+
+void Print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// One evaluation's outcome, with the run it came from (for the summary's shared fields).
+struct Evaluated {
+  RiskEvaluation evaluation;
+  RunSummary run;
+};
+
+// A press of `options` (years = the search's, one press) from the loaded model with the cells
+// set to `value`.
+Evaluated Evaluate(const BatchOptions& options, double value, const ModelState& loaded,
+                   const MemorySurface& loaded_ui) {
+  ModelState m = loaded;
+  MemorySurface ui = loaded_ui;
+  const TableSetting setting{*options.tolerable, ValueText(value, DecimalSeparator())};
+  ApplySetting(setting, m, ui);
+  RunRecorder recorder(options.threshold, 0);
+  PressForBatch(options, m, ui, &recorder);
+  Evaluated out;
+  out.run = SummarizeRun(recorder, kVersion, ParameterFilePath(options));
+  const PressRecord& record = recorder.Presses().back();
+  const PressSummary& press = out.run.presses.back();
+  RiskEvaluation& e = out.evaluation;
+  e.value = value;
+  e.text = setting.text;
+  e.trials = record.trials_ended;
+  e.events = press.quasi_extinction ? press.quasi_extinction->trials_below : press.extinctions;
+  if (e.trials == 0)
+    throw std::runtime_error("no trial ended at " + setting.cells.name + "=" + setting.text);
+  e.risk = WilsonInterval(e.events, e.trials);
+  return out;
+}
+
+}  // namespace
+
+int RunTolerableCommand(BatchOptions options, const std::vector<std::string>&) {
+  // Every evaluation has the one seed of the command: common random numbers.
+  options.years = std::to_string(*options.within);
+  const unsigned jobs = options.jobs.value_or(DefaultJobs());
+  TolerableRequest request;
+  request.parameter = options.tolerable->name;
+  request.threshold = options.threshold;
+  request.max_risk_percent = *options.max_risk;
+  request.within = *options.within;
+  if (options.between) std::tie(request.low, request.high) = *options.between;
+  request.tolerance = options.tolerance.value_or(0.1);
+
+  std::string text;
+  try {
+    std::optional<TextFile> summary_file;
+    if (options.summary && *options.summary != "-") {
+      summary_file.emplace();
+      summary_file->Assign(*options.summary);
+      summary_file->OpenForWriting();
+      summary_file->Check();
+    }
+    ModelState m;
+    MemorySurface ui;
+    LoadForBatch(options, m, ui);
+    std::optional<RunSummary> shared;
+    std::string failure;
+    const RiskEvaluator evaluate = [&](const std::vector<double>& values) {
+      std::vector<std::optional<Evaluated>> got(values.size());
+      std::vector<std::string> failures(values.size());
+      const auto work = [&](std::size_t first) {
+        InitFloatingPoint();  // the x87 control word belongs to the thread
+        for (std::size_t i = first; i < values.size(); i += jobs) {
+          try {
+            got[i] = Evaluate(options, values[i], m, ui);
+          } catch (const std::exception& e) {
+            failures[i] = ErrorBoxText(FailureMessage(e));
+          }
+        }
+      };
+      {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 1; t < std::min<std::size_t>(jobs, values.size()); ++t)
+          workers.emplace_back(work, t);
+        work(0);
+      }
+      std::vector<RiskEvaluation> out;
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!got[i])
+          throw EScenarioFailed(options.tolerable->name + "=" +
+                                ValueText(values[i], DecimalSeparator()) + ": " + failures[i]);
+        if (!shared) shared = got[i]->run;
+        out.push_back(got[i]->evaluation);
+      }
+      return out;
+    };
+    TolerableQuestion question;
+    question.max_risk = request.max_risk_percent / 100;
+    question.low = request.low;
+    question.high = request.high;
+    question.tolerance = request.tolerance;
+    question.points_at_once = jobs;
+    const TolerableAnswer answer = SearchTolerable(question, evaluate);
+    const std::string summary = TolerableSummaryJson(*shared, options.sets, request, answer);
+    if (summary_file) {
+      summary_file->WriteText(summary);
+      summary_file->Close();
+      summary_file->Check();
+    }
+    text = options.summary == "-" ? summary : TolerableText(request, answer);
+  } catch (const EScenarioFailed& e) {
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
+  } catch (const std::exception& e) {
+    Print(stderr, ErrorBoxText(FailureMessage(e)) + "\n");
+    return 1;
+  }
+  Print(stdout, text);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Print(stderr, "lumaq-batch: the output could not be written\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace lumaq
