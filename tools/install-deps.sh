@@ -9,6 +9,8 @@
 #              tools/check-package.sh
 #   --desktop  an X server, a window manager and X tools, for tools/check-desktop.sh and
 #              tools/check-window-manager.sh
+#   --cluster  Slurm and munge, for the test that runs a sweep as a job array on a one-node
+#              Slurm cluster started in a temporary folder
 #   --all      every extra
 set -euo pipefail
 # Qt Charts' CMake files ask for Qt OpenGL's; the charts are drawn in DejaVu Sans.
@@ -21,6 +23,7 @@ bench=(libbenchmark-dev)
 browser=(chromium poppler-utils)
 package=(dpkg-dev fakeroot file lintian reuse)
 desktop=(xvfb openbox xdotool x11-utils imagemagick)
+cluster=(munge slurmctld slurmd slurm-client)
 
 packages=("${base[@]}")
 for option in "$@"; do
@@ -30,8 +33,10 @@ for option in "$@"; do
     --browser) packages+=("${browser[@]}") ;;
     --package) packages+=("${package[@]}") ;;
     --desktop) packages+=("${desktop[@]}") ;;
-    --all) packages+=("${fuzz[@]}" "${bench[@]}" "${browser[@]}" "${package[@]}" "${desktop[@]}") ;;
-    -h | --help) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --cluster) packages+=("${cluster[@]}") ;;
+    --all) packages+=("${fuzz[@]}" "${bench[@]}" "${browser[@]}" "${package[@]}" "${desktop[@]}"
+           "${cluster[@]}") ;;
+    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "install-deps.sh: unknown option '$option' (try --help)" >&2; exit 2 ;;
   esac
 done
