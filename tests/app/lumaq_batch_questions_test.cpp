@@ -154,6 +154,9 @@ TEST_F(QuestionsTest, RedListOnlyAdds) {
   Json plain_summary = Summary({"--years", "100", "--trials", "50", "--seed", "3"});
   Json red_summary = Summary({"--red-list", "--years", "100", "--trials", "50", "--seed", "3"});
   red_summary.erase("red_list");
+  // The command lines differ by --red-list, as they should.
+  red_summary.erase("command_line");
+  plain_summary.erase("command_line");
   EXPECT_EQ(red_summary, plain_summary);
   // --json prints the window's texts only; the assessment is in the summary.
   with.insert(with.begin(), "--json");
