@@ -65,12 +65,11 @@ void CheckTolerableOptions(const BatchOptions& options) {
         std::pair{bool(options.trajectories), "--trajectories"},
         std::pair{bool(options.plot_trajectories), "--plot-trajectories"},
         std::pair{bool(options.plot_risk), "--plot-risk"},
-        std::pair{bool(options.plot_sweep), "--plot-sweep"},
-        std::pair{bool(options.sweep_csv), "--sweep-csv"},
+        std::pair{bool(options.plot_sweep), "--plot-sweep"}, std::pair{options.log, "--log"},
+        std::pair{options.linear, "--linear"}, std::pair{bool(options.sweep_csv), "--sweep-csv"},
         std::pair{options.emit_jobs, "--emit-jobs"},
         std::pair{bool(options.slurm_array), "--slurm-array"},
-        std::pair{bool(options.scenario), "--scenario"},
-        std::pair{bool(options.report), "--report"}})
+        std::pair{bool(options.scenario), "--scenario"}})
     if (given) throw EUsage(std::string(name) + " cannot be combined with --tolerable");
   if (options.years != "1")
     throw EUsage("--tolerable runs every evaluation for --within years; leave out --years");

@@ -9,6 +9,8 @@
 
 #include "app/batch_run.h"
 #include "app/batch_sweep.h"
+#include "charts/offscreen_gui.h"
+#include "charts/study_pictures.h"
 #include "lumaq_version.h"
 #include "model/decimal_separator.h"
 #include "model/extended.h"
@@ -64,7 +66,7 @@ Evaluated Evaluate(const BatchOptions& options, double value, const ModelState& 
 
 }  // namespace
 
-int RunTolerableCommand(BatchOptions options, const std::vector<std::string>&) {
+int RunTolerableCommand(BatchOptions options, const std::vector<std::string>& command_line) {
   // Every evaluation has the one seed of the command: common random numbers.
   options.years = std::to_string(*options.within);
   const unsigned jobs = options.jobs.value_or(DefaultJobs());
@@ -88,6 +90,7 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>&) {
     ModelState m;
     MemorySurface ui;
     LoadForBatch(options, m, ui);
+    const TableTexts table = TableTextsOf(ui);  // as loaded, for the report
     std::optional<RunSummary> shared;
     std::string failure;
     const RiskEvaluator evaluate = [&](const std::vector<double>& values) {
@@ -127,6 +130,10 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>&) {
     question.points_at_once = jobs;
     const TolerableAnswer answer = SearchTolerable(question, evaluate);
     const std::string summary = TolerableSummaryJson(*shared, options.sets, request, answer);
+    if (options.report) {
+      OffscreenGui gui;  // Qt starts only now, on the off-screen platform
+      WriteTolerableReport(*options.report, *shared, table, command_line, request, answer);
+    }
     if (summary_file) {
       summary_file->WriteText(summary);
       summary_file->Close();

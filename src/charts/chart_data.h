@@ -60,4 +60,14 @@ struct SweepSeries {
   std::vector<SweepPoint> points;       // in scenario order; the first parameter varies slowest
 };
 
+// The evaluations of a --tolerable search, sorted by value: the estimated risk of each with its
+// 95 % interval, the risk allowed and the value found.
+struct TolerableSeries {
+  std::string parameter;        // its term, e.g. "added:0-14"
+  std::string risk;             // what the risk is of: "extinction within 50 years"
+  double max_risk = 0;          // a fraction
+  std::optional<double> value;  // the value found, when the risk crosses max_risk
+  std::vector<double> values, estimate, low, high;
+};
+
 }  // namespace lumaq

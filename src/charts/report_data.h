@@ -60,6 +60,26 @@ struct ReportRedList {
   std::string category, category_at_low, category_at_high;  // by name
 };
 
+// A --tolerable search: the question, the answer and every evaluation in search order.
+struct ReportTolerable {
+  std::string parameter;  // its term, e.g. "added:0-14"
+  std::string risk;       // what the risk is of: "extinction within 50 years"
+  double max_risk = 0;    // a fraction
+  double low = 0, high = 0, tolerance = 0;
+  std::string outcome;                       // "found", "below_throughout" or "above_throughout"
+  std::optional<std::string> value, beyond;  // the texts typed, when found
+  std::optional<double> uncertain_low, uncertain_high;  // values whose interval holds P
+  bool monotone = true;
+  struct Evaluation {
+    std::string text;  // as typed into the cells
+    double value = 0;
+    std::int64_t events = 0, trials = 0;
+    Interval risk;
+  };
+  std::vector<Evaluation> evaluations;
+  std::int64_t trials = 0, years = 0;
+};
+
 // A scenario of a sweep; the run's numbers are absent when no press ran, the growth's also
 // where the window shows "##".
 struct ReportSweepRow {
@@ -84,6 +104,7 @@ struct ReportData {
   std::optional<std::int64_t> threshold;
   std::optional<ReportAnalysis> analysis;
   std::optional<ReportRedList> red_list;
+  std::optional<ReportTolerable> tolerable;
   std::vector<ReportPress> presses;
   std::vector<ReportFigure> figures;
   std::vector<std::string> sweep_parameters;  // their terms; empty without a sweep

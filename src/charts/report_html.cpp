@@ -252,6 +252,48 @@ std::string RedListSection(const ReportRedList& r) {
   return html;
 }
 
+std::string TrialsOfYears(std::int64_t trials, std::int64_t years);
+
+std::string TolerableSection(const ReportTolerable& t) {
+  const std::string p = FixedText(100 * t.max_risk, 2) + " %";
+  std::string html = "<section id=\"tolerable\">\n<h2>How much can it take?</h2>\n";
+  html += "<p>The value of " + HtmlEscape(t.parameter) + " at which the probability of " +
+          HtmlEscape(t.risk) + " reaches " + p + ", searched from " + ExactText(t.low) + " to " +
+          ExactText(t.high) + " by halving down to " + ExactText(t.tolerance) +
+          ". Every evaluation ran " + TrialsOfYears(t.trials, t.years) +
+          " with the same seeds, so the risks differ only by the value.</p>\n<p>";
+  if (t.outcome == "found") {
+    html += "Value found: <strong id=\"tolerable-value\">" + HtmlEscape(*t.value) +
+            "</strong>, the value nearest the crossing whose estimated risk is at most " + p +
+            "; at " + HtmlEscape(*t.beyond) + " it exceeds " + p + ". ";
+    html += t.uncertain_low
+                ? "The evaluations whose 95 % interval holds " + p + " range from " +
+                      ExactText(*t.uncertain_low) + " to " + ExactText(*t.uncertain_high) + "."
+                : "No evaluation's 95 % interval holds " + p + ".";
+  } else {
+    html += std::string("<strong id=\"tolerable-value\">No value found</strong>: the risk ") +
+            (t.outcome == "below_throughout" ? "stays at or below " : "is above ") + p +
+            " at both ends of the range.";
+  }
+  if (!t.monotone)
+    html += " The estimated risk is not monotone in the value: it may cross " + p +
+            " more than once, and the search found one crossing.";
+  html +=
+      "</p>\n<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\">Evaluation</th>"
+      "<th scope=\"col\">" +
+      HtmlEscape(t.parameter) +
+      "</th><th scope=\"col\">Events</th><th scope=\"col\">Trials</th>"
+      "<th scope=\"col\">Risk (95 % interval)</th></tr></thead>\n<tbody>\n";
+  for (std::size_t i = 0; i < t.evaluations.size(); ++i) {
+    const ReportTolerable::Evaluation& e = t.evaluations[i];
+    const std::string n = "tolerable.evaluations." + std::to_string(i) + ".";
+    html += Row(std::to_string(i + 1),
+                Number(n + "value", e.value, e.text) + Count(n + "events", e.events) +
+                    Count(n + "trials", e.trials) + WithInterval(n + "risk", e.risk));
+  }
+  return html + "</tbody></table></div>\n</section>\n";
+}
+
 // The table file's path, escaped; a table typed in the window has none.
 std::string FileText(const ReportData& report) {
   return report.file.empty() ? "none (the table was typed in the window)" : HtmlEscape(report.file);
@@ -437,6 +479,7 @@ std::string ReportHtml(const ReportData& report) {
   if (!report.figures.empty()) html += FiguresSection(report);
   if (report.analysis) html += AnalysisSection(*report.analysis);
   if (report.red_list) html += RedListSection(*report.red_list);
+  if (report.tolerable) html += TolerableSection(*report.tolerable);
   if (!report.sweep.empty()) html += SweepSection(report);
   html += ParameterSection(report);
   html += ReproduceSection(report);

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QDateTime>
+#include <algorithm>
 
 #include "charts/chart_render.h"
 #include "charts/html_text.h"
@@ -9,6 +10,7 @@
 #include "charts/risk_chart.h"
 #include "charts/safe_write.h"
 #include "charts/sweep_chart.h"
+#include "charts/tolerable_chart.h"
 #include "charts/trajectory_bands.h"
 #include "study/red_list.h"
 
@@ -243,6 +245,59 @@ void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& fi
          RenderInlineSvg(chart, "Probability of extinction and λ by scenario")});
     WriteFileSafely(*request.report, ReportHtml(report));
   }
+}
+
+void WriteTolerableReport(const std::string& path, const RunSummary& shared,
+                          const TableTexts& table, const std::vector<std::string>& command_line,
+                          const TolerableRequest& request, const TolerableAnswer& answer) {
+  ReportData report = ReportBaseOf(shared, table, command_line);
+  report.sweep_seeds = shared.seeds;  // every evaluation's
+  ReportTolerable t;
+  t.parameter = request.parameter;
+  t.risk = TolerableRiskName(request);
+  t.max_risk = request.max_risk_percent / 100;
+  t.low = request.low;
+  t.high = request.high;
+  t.tolerance = request.tolerance;
+  t.outcome = answer.outcome == TolerableOutcome::kFound             ? "found"
+              : answer.outcome == TolerableOutcome::kBelowThroughout ? "below_throughout"
+                                                                     : "above_throughout";
+  t.uncertain_low = answer.uncertain_low;
+  t.uncertain_high = answer.uncertain_high;
+  t.monotone = answer.monotone;
+  t.trials = shared.trials.value_or(0);
+  t.years = shared.years.value_or(0);
+  TolerableSeries series;
+  series.parameter = request.parameter;
+  series.risk = t.risk;
+  series.max_risk = t.max_risk;
+  series.value = answer.value;
+  std::vector<RiskEvaluation> sorted = answer.evaluations;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.value < b.value; });
+  for (const RiskEvaluation& e : sorted) {
+    series.values.push_back(e.value);
+    series.estimate.push_back(e.risk.estimate);
+    series.low.push_back(e.risk.ci95_low);
+    series.high.push_back(e.risk.ci95_high);
+  }
+  for (const RiskEvaluation& e : answer.evaluations) {
+    t.evaluations.push_back({e.text, e.value, e.events, e.trials, IntervalOf(e.risk)});
+    if (answer.value && e.value == *answer.value) t.value = e.text;
+    if (answer.beyond && e.value == *answer.beyond) t.beyond = e.text;
+  }
+  report.tolerable = t;
+  QChart chart;
+  const RunCaption caption{BaseName(shared.file), t.trials, t.years,
+                           shared.seeds.empty() ? "" : std::to_string(shared.seeds.front())};
+  FillTolerableChart(chart, series, caption);
+  report.figures.push_back(
+      {"tolerable-chart",
+       "The estimated probability of " + t.risk +
+           " of every evaluation, with its 95 % Wilson interval, against the value tried; the "
+           "dashed line is the risk allowed, the dotted one the value found.",
+       RenderInlineSvg(chart, "Probability of " + t.risk + " by the value tried")});
+  WriteFileSafely(path, ReportHtml(report));
 }
 
 }  // namespace lumaq

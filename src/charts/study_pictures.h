@@ -15,6 +15,8 @@
 #include "study/run_recorder.h"
 #include "study/run_summary.h"
 #include "study/sweep_csv.h"
+#include "study/tolerable_report.h"
+#include "study/tolerable_search.h"
 
 class QChart;
 
@@ -81,5 +83,12 @@ ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::str
 // the parameter files are saved. Needs a QApplication. Throws EInOutError.
 void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& first,
                         const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
+
+// The report of a --tolerable search: the question, the answer, every evaluation and the chart
+// of risk against value, from the shared fields of one evaluation's run `shared`. Written as
+// the parameter files are saved. Needs a QApplication. Throws EInOutError.
+void WriteTolerableReport(const std::string& path, const RunSummary& shared,
+                          const TableTexts& table, const std::vector<std::string>& command_line,
+                          const TolerableRequest& request, const TolerableAnswer& answer);
 
 }  // namespace lumaq

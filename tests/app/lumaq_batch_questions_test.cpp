@@ -349,6 +349,44 @@ TEST_F(QuestionsTest, TolerableIsTheSameWhateverTheJobs) {
   EXPECT_EQ(Json::parse(a.out)["tolerable"]["outcome"], "found");
 }
 
+// The value of an HTML attribute data-value of the element named `name`.
+std::optional<double> DataValue(const std::string& html, const std::string& name) {
+  const std::string marker = "data-name=\"" + name + "\" data-value=\"";
+  const std::size_t at = html.find(marker);
+  if (at == std::string::npos) return std::nullopt;
+  return std::stod(html.substr(at + marker.size()));
+}
+
+// The report shows the search as the summary holds it: the answer, every evaluation with its
+// exact numbers, and the chart of risk against value.
+TEST_F(QuestionsTest, TolerableReportShowsTheSearch) {
+  const Json s =
+      Summary({"--tolerable", "added:0-14", "--max-risk", "20", "--within", "20", "--between",
+               "0,30", "--trials", "30", "--seed", "12", "--report", "r.html"});
+  const std::string html = ReadFile(dir_ / "r.html");
+  const Json& t = s["tolerable"];
+  ASSERT_EQ(t["outcome"], "found");
+  std::string value_text;
+  for (const Json& e : t["evaluations"])
+    if (e["value"] == t["value"]) value_text = e["text"].get<std::string>();
+  EXPECT_NE(html.find("<strong id=\"tolerable-value\">" + value_text + "</strong>"),
+            std::string::npos);
+  for (std::size_t i = 0; i < t["evaluations"].size(); ++i) {
+    SCOPED_TRACE(i);
+    const Json& e = t["evaluations"][i];
+    const std::string n = "tolerable.evaluations." + std::to_string(i) + ".";
+    EXPECT_EQ(DataValue(html, n + "value"), e["value"].get<double>());
+    EXPECT_EQ(DataValue(html, n + "risk"), e["risk"]["estimate"].get<double>());
+    EXPECT_EQ(DataValue(html, n + "risk.ci95_high"), e["risk"]["ci95_high"].get<double>());
+  }
+  EXPECT_FALSE(DataValue(
+      html, "tolerable.evaluations." + std::to_string(t["evaluations"].size()) + ".value"));
+  const std::size_t figure = html.find("<figure id=\"tolerable-chart\">");
+  ASSERT_NE(figure, std::string::npos);
+  EXPECT_NE(html.find("<svg", figure), std::string::npos);
+  EXPECT_NE(html.find("Risk allowed: 20 %"), std::string::npos);
+}
+
 TEST_F(QuestionsTest, TolerableRefusesBadInput) {
   struct Case {
     Args args;
