@@ -91,6 +91,12 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     ModelState m;
     MemorySurface ui;
     LoadForBatch(options, m, ui);
+    try {
+      CheckScenarioVariation(options, m, ui);
+    } catch (const EImpossibleVariation& e) {
+      Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+      return 2;
+    }
     const TableTexts table = TableTextsOf(ui);
     SweepProgress progress;
     const bool show_progress = !options.quiet && isatty(STDERR_FILENO);

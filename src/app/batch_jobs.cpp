@@ -43,6 +43,16 @@ std::vector<std::string> CommonWords(const std::string& program, const BatchOpti
     common.push_back("--set");
     common.push_back(set.cells.name + "=" + set.text);
   }
+  // The good and bad years as given, so that every job lives through the same ones.
+  const Environment& environment = options.environment;
+  const auto add = [&common](const std::string& option, const std::string& value) {
+    common.push_back(option);
+    common.push_back(value);
+  };
+  for (const VaryTerm& term : environment.vary) add("--vary", term.cells.name + "=" + term.sd_text);
+  if (environment.correlation_text) add("--vary-correlation", *environment.correlation_text);
+  for (const CatastropheTerm& type : environment.catastrophes) add("--catastrophe", type.text);
+  if (environment.ceiling) add("--ceiling", std::to_string(*environment.ceiling));
   for (const auto& values : options.sweep.parameters) {
     std::string term = values.front().cells.name + "=";
     for (std::size_t v = 0; v < values.size(); ++v) term += (v ? "," : "") + values[v].text;

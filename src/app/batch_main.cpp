@@ -33,6 +33,7 @@
 #include "params/text_file.h"
 #include "study/analysis_report.h"
 #include "study/last_run.h"
+#include "study/environment_years.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/red_list.h"
@@ -40,6 +41,7 @@
 #include "study/summary_json.h"
 #include "study/trajectory_csv.h"
 #include "study/trial_csv.h"
+#include "study/years_csv.h"
 
 namespace {
 
@@ -144,6 +146,14 @@ int main(int argc, char** argv) {
     observers.Add(progress ? &*progress : nullptr);
     observers.Add(&interrupt);
 
+    std::optional<lumaq::YearsCsvWriter> years_csv;
+    if (options.years_csv) years_csv.emplace(*options.years_csv);
+    std::optional<lumaq::EnvironmentYears> environment;
+    if (options.environment.Active())
+      environment.emplace(options.environment, [&](const lumaq::EnvironmentYear& year) {
+        if (years_csv) years_csv->Write(year, environment->Cells());
+      });
+
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
     lumaq::LoadForBatch(options, m, ui);
@@ -158,11 +168,20 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
+    if (environment) {
+      // A variation that the table's rates cannot have is a bad argument, found before any run.
+      try {
+        lumaq::VariedCells(options.environment, m);
+      } catch (const lumaq::EImpossibleVariation& e) {
+        Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+        return 2;
+      }
+    }
     // The report shows the table as loaded, before the presses write the population row.
     lumaq::PictureRequest request;
     request.table = lumaq::TableTextsOf(ui);
     if (stepping) stepping->SetContext(request.table, lumaq::ParameterFilePath(options));
-    lumaq::PressForBatch(options, m, ui, &observers);
+    lumaq::PressForBatch(options, m, ui, &observers, environment ? &*environment : nullptr);
     if (progress) progress->Finish();
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
     // "--save -": the table goes to standard output instead of the texts, unless a stop came.
@@ -177,6 +196,9 @@ int main(int argc, char** argv) {
     }
     if (trajectories) trajectories->Finish();
     if (trials_csv) trials_csv->Finish();
+    if (years_csv)
+      years_csv->Finish(lumaq::VariedCells(options.environment, m),
+                        options.environment.catastrophes.size());
     if (recorder) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
@@ -194,6 +216,7 @@ int main(int argc, char** argv) {
                                          : std::string("Red List criterion E: no trial ended, so "
                                                        "there is nothing to assess\n"));
       }
+      if (environment) run.environment = options.environment;
       if (options.summary) summary = lumaq::SummaryJson(run);
       if (pictures) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.

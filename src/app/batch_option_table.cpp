@@ -208,6 +208,55 @@ const std::array kTable = {
                        o.sets.push_back(Parsed("--set", [&] { return ParseTableSetting(v); }));
                      },
                      BatchValueKind::kTableCells},
+    BatchOptionEntry{"vary", 0, "ROW:CLASSES=SD",
+                     "environmental variation: each year of each trial those cells'\n"
+                     "percentages are drawn from a beta distribution with the table's\n"
+                     "percentage (as the model uses it) as mean and SD percentage points\n"
+                     "as standard deviation, to the nearest 0.1 (repeatable; ROW natural,\n"
+                     "added or births; class 15 is not used). One deviate a year for the\n"
+                     "mortality rows and one for births, shared by their classes, so a bad\n"
+                     "year is bad for every class; the table itself never changes\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.environment.vary.push_back(
+                           Parsed("--vary", [&] { return ParseVaryTerm(v); }));
+                     },
+                     BatchValueKind::kTableCells},
+    BatchOptionEntry{"vary-correlation", 0, "R",
+                     "correlation (-1 to 1, default 0) of the mortality deviate with the\n"
+                     "births deviate, by a Gaussian copula: R < 0 makes years of high\n"
+                     "mortality years of few births\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.environment.correlation =
+                           Parsed("--vary-correlation", [&] { return ParseCorrelation(v); });
+                       o.environment.correlation_text = v;
+                     }},
+    BatchOptionEntry{"catastrophe", 0, "PROB:SURVIVAL:BIRTHS",
+                     "in each year, with probability PROB %, a catastrophe strikes: that\n"
+                     "year every survival chance is multiplied by SURVIVAL (0 to 1) and\n"
+                     "every birth chance by BIRTHS (0 to 1), after the variation\n"
+                     "(repeatable: independent types)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.environment.catastrophes.push_back(
+                           Parsed("--catastrophe", [&] { return ParseCatastropheTerm(v); }));
+                     }},
+    BatchOptionEntry{"ceiling", 0, "K",
+                     "after each year, when there are more than K females, remove females\n"
+                     "at random, each as likely whatever her class, until K remain; K from\n"
+                     "1 to 2147483647\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.environment.ceiling =
+                           static_cast<std::int64_t>(ParseWhole("--ceiling", v, 1, kInt32Max));
+                     }},
+    BatchOptionEntry{"years-csv", 0, "CSV",
+                     "with --vary or --catastrophe: write each year's draws to CSV, a row\n"
+                     "press,trial,year, then the year's percentage of every varied cell\n"
+                     "(natural_3, ...) and 1 or 0 for each catastrophe type that struck\n"
+                     "or not (catastrophe_1, ...)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       if (v == "-") throw EUsage("--years-csv needs a file, not standard output");
+                       o.years_csv = FileName("--years-csv", v);
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{"analyze", 0, nullptr,
                      "print the analysis of the table as the model uses it (projection\n"
                      "matrix, lambda, r, R0, generation time, stable age distribution,\n"

@@ -198,6 +198,13 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     throw EUsage("--emit-jobs needs a parameter file that every job can read, not -");
   if (options.analyze && options.json && !options.summary)
     throw EUsage("--analyze with --json: the analysis goes into --summary");
+  const Environment& environment = options.environment;
+  if (environment.correlation_text && environment.vary.empty())
+    throw EUsage("--vary-correlation couples the variation of --vary: it needs --vary");
+  if (options.years_csv && environment.vary.empty() && environment.catastrophes.empty())
+    throw EUsage("--years-csv writes the draws of --vary or --catastrophe: it needs one of them");
+  if (options.years_csv && !options.sweep.parameters.empty())
+    throw EUsage("--years-csv cannot be combined with --sweep");
   if (options.summary == "-" && options.json)
     throw EUsage("--summary - and --json both want standard output");
   // Standard output takes one thing.

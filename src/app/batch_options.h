@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "study/environment_settings.h"
 #include "study/sweep_plan.h"
 #include "study/table_setting.h"
 
@@ -38,6 +39,8 @@ struct BatchOptions {
   bool analyze = false;                          // the Leslie analysis of the table
   bool red_list = false;                         // the Red List category under criterion E
   std::optional<double> generation_length;       // in years, instead of the table's
+  Environment environment;                       // good and bad years, catastrophes, a ceiling
+  std::optional<std::string> years_csv;          // the CSV of the years' draws
   SweepPlan sweep;                               // the swept parameters; none for a single run
   std::optional<std::string> sweep_csv;          // the sweep's CSV
   std::optional<unsigned> jobs;                  // scenarios run at once; the cores when not given

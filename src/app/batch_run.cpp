@@ -44,7 +44,7 @@ void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui)
 }
 
 void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-                   RunObserver* observer) {
+                   RunObserver* observer, YearHook* hook) {
   ui.SetText(Control::Runsbox, options.years);
   ui.SetText(Control::NofTrialsBox, options.trials);
   // A stop ends the press under way after its year, and leaves out the presses and the save
@@ -55,9 +55,9 @@ void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
     if (options.seed) {
       const std::uint32_t seed = *options.seed + press;  // modulo 2^32
       StartBtnClick(
-          m, ui, [seed] { return seed; }, observer);
+          m, ui, [seed] { return seed; }, observer, nullptr, hook);
     } else {
-      StartBtnClick(m, ui, MillisecondsSinceMidnightUtc, observer);
+      StartBtnClick(m, ui, MillisecondsSinceMidnightUtc, observer, nullptr, hook);
     }
   }
   if (stopped()) return;
@@ -68,10 +68,10 @@ void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
   }
 }
 
-void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-              RunObserver* observer) {
+void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui, RunObserver* observer,
+              YearHook* hook) {
   LoadForBatch(options, m, ui);
-  PressForBatch(options, m, ui, observer);
+  PressForBatch(options, m, ui, observer, hook);
 }
 
 }  // namespace lumaq

@@ -9,6 +9,7 @@
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/run_observer.h"
+#include "model/year_hook.h"
 #include "study/run_summary.h"
 
 namespace lumaq {
@@ -21,12 +22,14 @@ namespace lumaq {
 // whichever step fails, as the error box would report it. The observer, when given, follows every
 // press; when it asks to stop, the press under way ends after its year and no later press or save
 // is made.
+// The hook, when given, makes each year's rates and applies the ceiling (the good and bad
+// years).
 void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-              RunObserver* observer = nullptr);
+              RunObserver* observer = nullptr, YearHook* hook = nullptr);
 
 void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
 void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
-                   RunObserver* observer = nullptr);
+                   RunObserver* observer = nullptr, YearHook* hook = nullptr);
 
 // What made the run: the table as the presses start from it, the --set settings as written,
 // the command line and whether the seed was drawn.

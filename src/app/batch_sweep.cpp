@@ -14,6 +14,7 @@
 #include "lumaq_version.h"
 #include "model/extended.h"
 #include "model/failure_text.h"
+#include "study/environment_years.h"
 #include "study/leslie_analysis.h"
 #include "study/risk_statistics.h"
 #include "study/run_recorder.h"
@@ -35,8 +36,11 @@ ScenarioResult RunScenario(const BatchOptions& options, std::size_t scenario,
   }
   result.analysis = AnalyzeLifeRates(LifeRatesOf(m));
   RunRecorder recorder(options.threshold, 0);  // outcomes only, no totals of whole trials
-  PressForBatch(options, m, ui, &recorder);
+  std::optional<EnvironmentYears> environment;
+  if (options.environment.Active()) environment.emplace(options.environment);
+  PressForBatch(options, m, ui, &recorder, environment ? &*environment : nullptr);
   result.summary = SummarizeRun(recorder, kVersion, ParameterFilePath(options));
+  if (environment) result.summary.environment = options.environment;
   return result;
 }
 
@@ -49,6 +53,22 @@ std::string Describe(const BatchOptions& options, std::size_t scenario) {
 }
 
 }  // namespace
+
+void CheckScenarioVariation(const BatchOptions& options, const ModelState& loaded,
+                            const MemorySurface& loaded_ui) {
+  if (options.environment.vary.empty()) return;
+  for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s) {
+    if (options.scenario && s != *options.scenario) continue;
+    ModelState m = loaded;
+    MemorySurface ui = loaded_ui;
+    for (const TableSetting& setting : options.sweep.Scenario(s)) ApplySetting(setting, m, ui);
+    try {
+      VariedCells(options.environment, m);
+    } catch (const EImpossibleVariation& e) {
+      throw EImpossibleVariation(Describe(options, s) + ": " + e.what());
+    }
+  }
+}
 
 unsigned DefaultJobs() {
   cpu_set_t set;

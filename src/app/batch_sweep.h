@@ -34,6 +34,12 @@ std::vector<ScenarioResult> RunSweep(const BatchOptions& options, const ModelSta
                                      const MemorySurface& loaded_ui, unsigned jobs,
                                      const SweepProgress& progress = nullptr);
 
+// Checks that the variation of options.environment suits every scenario's table (or only
+// options.scenario's). Throws EImpossibleVariation naming the scenario, and whatever typing
+// the scenario's values into the table throws.
+void CheckScenarioVariation(const BatchOptions& options, const ModelState& loaded,
+                            const MemorySurface& loaded_ui);
+
 // The number of scenarios to run at once by default: the cores this process may use.
 unsigned DefaultJobs();
 

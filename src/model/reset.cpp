@@ -13,14 +13,24 @@ namespace {
 
 constexpr Extended kHundredth = 0.01L;  // the extended value nearest to 0.01
 
-// A table percentage as a fraction: parsed, stored as a single, scaled by 0.01 in extended and
-// stored as a single again.
-float PercentFraction(const std::string& text) {
-  const float percent = StoreSingle(ParseReal(text));
-  return StoreSingle(Mul(percent, kHundredth));
-}
+// A table percentage as a fraction.
+float TextFraction(const std::string& text) { return PercentFraction(ParseReal(text)); }
 
 }  // namespace
+
+float PercentFraction(Extended percent) {
+  return StoreSingle(Mul(StoreSingle(percent), kHundredth));
+}
+
+std::int32_t DeathRiskOf(float natural, float added, Extended survival_factor) {
+  // Surviving both risks is two independent events: 70 % and 30 % give 790 per mille.
+  const Extended survival = Mul(Mul(Sub(1, added), Sub(1, natural)), survival_factor);
+  return RoundEven(Mul(Sub(1, survival), 1000));
+}
+
+std::int32_t BirthChanceOf(float percent, Extended factor) {
+  return RoundEven(Mul(Mul(percent, factor), 10));
+}
 
 void InitTable(WindowSurface& ui) {
   for (int c = 1; c < kGridColumns; ++c) ui.SetCell(c, 0, "  " + FormatInteger(c - 1));
@@ -50,21 +60,17 @@ void RestoreStartPop(ModelState& m, WindowSurface& ui) {
 void DeriveRates(ModelState& m, WindowSurface& ui) {
   constexpr int kOldest = kAgeClasses - 1;
   for (int c = 1; c <= kRateColumns; ++c) {
-    m.NaturalMort[c - 1] = PercentFraction(ui.Cell(c, kNaturalMortalityRow));
+    m.NaturalMort[c - 1] = TextFraction(ui.Cell(c, kNaturalMortalityRow));
     m.NaturalMort[kOldest] = 1.0f;
   }
   for (int c = 1; c <= kRateColumns; ++c) {
-    m.AddedMort[c - 1] = PercentFraction(ui.Cell(c, kAddedMortalityRow));
+    m.AddedMort[c - 1] = TextFraction(ui.Cell(c, kAddedMortalityRow));
     m.AddedMort[kOldest] = 1.0f;
   }
-  // Surviving both risks is two independent events: 70 % and 30 % give 790 per mille.
-  for (int a = 0; a < kAgeClasses; ++a) {
-    const Extended survival = Mul(Sub(1, m.AddedMort[a]), Sub(1, m.NaturalMort[a]));
-    m.DeathRisk[a] = RoundEven(Mul(Sub(1, survival), 1000));
-  }
+  for (int a = 0; a < kAgeClasses; ++a)
+    m.DeathRisk[a] = DeathRiskOf(m.NaturalMort[a], m.AddedMort[a]);
   for (int c = 1; c <= kRateColumns; ++c) {
-    const float percent = StoreSingle(ParseReal(ui.Cell(c, kBirthRow)));
-    m.BirthChance[c] = RoundEven(Mul(percent, 10));
+    m.BirthChance[c] = BirthChanceOf(StoreSingle(ParseReal(ui.Cell(c, kBirthRow))));
     m.BirthChance[kAgeClasses] = 0;
   }
 }

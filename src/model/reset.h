@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "model/extended.h"
 #include "model/model_state.h"
 #include "model/window_surface.h"
 
@@ -28,6 +29,15 @@ void SaveStartPop(ModelState& m);
 void RestoreStartPop(ModelState& m, WindowSurface& ui);
 // Per-mille death risks and birth chances from the three rate rows.
 void DeriveRates(ModelState& m, WindowSurface& ui);
+
+// How DeriveRates forms a rate. A percentage as a fraction: stored as a single, scaled by 0.01
+// in extended and stored as a single again.
+float PercentFraction(Extended percent);
+// The per-mille death risk of the natural and added fractions: survival (1 - added) *
+// (1 - natural) in extended, times `survival_factor` (1 in DeriveRates), rounded to even.
+std::int32_t DeathRiskOf(float natural, float added, Extended survival_factor = 1);
+// The per-mille birth chance of a percentage (a single), times `factor` (1 in DeriveRates).
+std::int32_t BirthChanceOf(float percent, Extended factor = 1);
 
 // Sum of Pop[0..15], formed in 64 bits.
 std::int64_t TotalFemales(const ModelState& m);

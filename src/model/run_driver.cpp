@@ -33,11 +33,14 @@ struct YearsRun {
 // Runs the years of one trial, tells the observer of each and asks it after each whether to
 // stop.
 YearsRun RunYears(ModelState& m, WindowSurface& ui, std::int32_t trial, RunObserver* observer,
-                  const YearDraws* draws, DeathsAhead& ahead) {
+                  const YearDraws* draws, DeathsAhead& ahead, YearHook* hook) {
   YearsRun run;
   for (std::int64_t year = 1; year <= m.Years; ++year) {
-    ahead.SetMoreYears(year < m.Years);
-    const bool ended = draws ? YearlyStep(m, ui, *draws) : YearlyStep(m, ui, ahead);
+    ahead.SetMoreYears(year < m.Years && (!hook || hook->CountDeathsAhead()));
+    if (hook) hook->BeforeYear(trial, static_cast<std::int32_t>(year), m);
+    const bool ended = draws  ? YearlyStep(m, ui, *draws)
+                       : hook ? YearlyStep(m, ui, ahead, *hook)
+                              : YearlyStep(m, ui, ahead);
     run.years = static_cast<std::int32_t>(year);
     if (observer) {
       observer->YearEnded(trial, run.years, m);
@@ -102,8 +105,17 @@ class DropPoint {
 }  // namespace
 
 void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver* observer,
-               const YearDraws* draws) {
+               const YearDraws* draws, YearHook* hook) {
   RandomizeFromClock(m, clock);
+  if (hook) hook->PressStarted(m);
+  // The reset's rates come back when the press ends, also when it fails.
+  struct RatesBack {
+    YearHook* hook;
+    ModelState& m;
+    ~RatesBack() {
+      if (hook) hook->PressEnded(m);
+    }
+  } rates_back{hook, m};
   // Until the first trial ends the bar shows the previous run's last position.
   ui.SetProgressMaximum(m.Trials);
   ui.SetVisible(Control::ProgressBar1, true);
@@ -126,7 +138,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
     if (drop_point) drop_point->TrialStarting(trial, m);
     if (t > 1) RestoreStartPop(m, ui);
     if (observer) observer->TrialStarted(trial, m);
-    const YearsRun run = RunYears(m, ui, trial, observer, draws, ahead);
+    const YearsRun run = RunYears(m, ui, trial, observer, draws, ahead, hook);
     if (run.unfinished && drop_point) {
       drop_point->Drop(trial, m, ui);
       stopped_after = trial - 1;
@@ -175,7 +187,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
 }
 
 void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver* observer,
-                   const YearDraws* draws) {
+                   const YearDraws* draws, YearHook* hook) {
   ReadTrials(m, ui);
   m.Extinctions = 0;
   if (m.Trials < 2) {
@@ -189,7 +201,7 @@ void StartBtnClick(ModelState& m, WindowSurface& ui, const Clock& clock, RunObse
   if (m.Years <= 0) return;
   ui.SetText(Control::StartBtn, "RUNNING");
   try {
-    RunTrials(m, ui, clock, observer, draws);
+    RunTrials(m, ui, clock, observer, draws, hook);
   } catch (...) {
     // Nothing runs any more: the window must not go on claiming a run.
     ui.SetText(Control::StartBtn, "Run");

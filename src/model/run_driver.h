@@ -14,6 +14,7 @@
 #include "model/random_generator.h"
 #include "model/run_observer.h"
 #include "model/window_surface.h"
+#include "model/year_hook.h"
 #include "model/yearly_step.h"
 
 namespace lumaq {
@@ -29,17 +30,21 @@ void ReadYears(ModelState& m, WindowSurface& ui);
 // whatever a year or a display raises. The observer, when given, is told of the press, each
 // trial's start and end and every year, and is asked after each year whether to stop; short of
 // a stop it changes nothing of the run. Each year draws with `draws` when given (the benchmarks
-// hand in the per-female loops), as the program does otherwise.
+// hand in the per-female loops), as the program does otherwise. The hook, when given, sets each
+// year's rates and, with the program's draws, may thin the population after them; the press
+// gives back the reset's rates at its end.
 void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock,
-               RunObserver* observer = nullptr, const YearDraws* draws = nullptr);
+               RunObserver* observer = nullptr, const YearDraws* draws = nullptr,
+               YearHook* hook = nullptr);
 
 // The Run button's handler: reads the trials, clears Extinctions, sets the save-start flag
 // (and clears the sums) for two or more trials, reads the years and, when they are above 0,
 // runs with the caption "RUNNING". A run that fails puts back the caption "Run" and hides the
 // progress bar before the failure goes on to the error box.
-// The observer and the draws are handed on to RunTrials.
+// The observer, the draws and the hook are handed on to RunTrials.
 void StartBtnClick(ModelState& m, WindowSurface& ui,
                    const Clock& clock = MillisecondsSinceMidnightUtc,
-                   RunObserver* observer = nullptr, const YearDraws* draws = nullptr);
+                   RunObserver* observer = nullptr, const YearDraws* draws = nullptr,
+                   YearHook* hook = nullptr);
 
 }  // namespace lumaq

@@ -82,4 +82,12 @@ bool YearlyStep(ModelState& m, WindowSurface& ui, DeathsAhead& ahead) {
   });
 }
 
+bool YearlyStep(ModelState& m, WindowSurface& ui, DeathsAhead& ahead, YearHook& hook) {
+  return StepWith(m, ui, [&](ModelState& s) {
+    ahead.MortalityAndAgeing(s);
+    ahead.Births(s);
+    hook.AfterDraws(s);
+  });
+}
+
 }  // namespace lumaq

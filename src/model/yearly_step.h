@@ -5,6 +5,7 @@
 #include "model/model_state.h"
 #include "model/population_draws.h"
 #include "model/window_surface.h"
+#include "model/year_hook.h"
 
 namespace lumaq {
 
@@ -35,5 +36,7 @@ bool YearlyStep(ModelState& m, WindowSurface& ui);
 bool YearlyStep(ModelState& m, WindowSurface& ui, const YearDraws& draws);
 // The same year with the program's draws, next year's deaths counted ahead where that pays.
 bool YearlyStep(ModelState& m, WindowSurface& ui, DeathsAhead& ahead);
+// The same year, the hook's AfterDraws called after the draws.
+bool YearlyStep(ModelState& m, WindowSurface& ui, DeathsAhead& ahead, YearHook& hook);
 
 }  // namespace lumaq

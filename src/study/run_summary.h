@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/window_surface.h"  // TableTexts
+#include "study/environment_settings.h"
 #include "study/leslie_analysis.h"
 
 namespace lumaq {
@@ -130,6 +131,8 @@ struct RunSummary {
   std::optional<LeslieAnalysis> analysis;     // the table's analysis, when asked for
   std::optional<Provenance> provenance;       // lumaq-batch's; absent for a run of the window
   std::optional<RedListAssessment> red_list;  // criterion E, when asked for
+  // The good and bad years, catastrophes and ceiling the presses ran with, when any.
+  std::optional<Environment> environment;
 };
 
 }  // namespace lumaq

@@ -2,6 +2,7 @@
 
 #include "params/param_commands.h"
 #include "study/analysis_report.h"
+#include "study/environment_years.h"
 #include "study/json_text.h"
 #include "study/plain_number.h"
 #include "study/red_list.h"
@@ -152,7 +153,26 @@ std::string RunFieldsJson(const RunSummary& summary) {
   out += "  \"seeds\": [";
   for (std::size_t k = 0; k < summary.seeds.size(); ++k)
     out += (k == 0 ? "" : ", ") + std::to_string(summary.seeds[k]);
-  return out + "],\n";
+  out += "],\n";
+  if (summary.environment)
+    out += "  \"environment\": " + EnvironmentJson(*summary.environment) + ",\n";
+  return out;
+}
+
+std::string EnvironmentJson(const Environment& e) {
+  const auto real = [](long double value) { return PlainNumber(static_cast<double>(value)); };
+  std::string out = "{\"vary\": [";
+  for (std::size_t i = 0; i < e.vary.size(); ++i)
+    out += (i ? ", " : "") + std::string("{\"cells\": ") + JsonString(e.vary[i].cells.name) +
+           ", \"sd\": " + real(e.vary[i].sd) + "}";
+  out += "], \"correlation\": " + real(e.correlation) + ", \"catastrophes\": [";
+  for (std::size_t i = 0; i < e.catastrophes.size(); ++i)
+    out += (i ? ", " : "") + std::string("{\"probability\": ") +
+           real(e.catastrophes[i].probability * 100) +
+           ", \"survival\": " + real(e.catastrophes[i].survival) +
+           ", \"births\": " + real(e.catastrophes[i].births) + "}";
+  out += "], \"ceiling\": " + Number(e.ceiling);
+  return out + ", \"seed_rule\": " + JsonString(kEnvironmentSeedRule) + "}";
 }
 
 std::string PressesJson(const std::vector<PressSummary>& presses) {

@@ -4,6 +4,9 @@
 // {
 //   "version": "0.1", "file": "/abs/table.lmq", "years": 100, "trials": 1000, "presses": 1,
 //   "threshold": 50 (or null), "seeds": [4242],
+//   "environment": {"vary": [{"cells", "sd"}, ...], "correlation", "catastrophes":
+//     [{"probability", "survival", "births"}, ...], "ceiling", "seed_rule"} (only when the run
+//     had variation, catastrophes or a ceiling; sd and probability in percent),
 //   "analysis": {...} (only when asked for; see analysis_report.h),
 //   "red_list": {...} (only when asked for; see red_list.h),
 //   "results": [ one object per press:
@@ -47,8 +50,8 @@ RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
 // The summary as a JSON object, ended by a line end.
 std::string SummaryJson(const RunSummary& summary);
 
-// The lines of the fields every summary opens with, "version" to "seeds", each ended by ",\n"
-// (a sweep's summary shares them).
+// The lines of the fields every summary opens with, "version" to "seeds" (and "environment"
+// when there is one), each ended by ",\n" (a sweep's summary shares them).
 std::string RunFieldsJson(const RunSummary& summary);
 
 // The summary's layout: 2 since the provenance, the stochastic growth rate and the peers'
@@ -61,6 +64,8 @@ std::string ProvenanceJson(const Provenance& provenance, bool with_sets);
 
 // The digest of the table's texts as "Save values" writes them: sha256sum of the saved file.
 std::string TableDigest(const TableTexts& table);
+// The "environment" object alone.
+std::string EnvironmentJson(const Environment& environment);
 
 // The "results" array alone: one object per press.
 std::string PressesJson(const std::vector<PressSummary>& presses);

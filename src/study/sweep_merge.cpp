@@ -83,6 +83,8 @@ std::string Describe(const Json& sweep, const std::vector<std::string>& values) 
 std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
   if (summaries.empty()) throw EMerge("no summaries to merge");
   std::optional<Json> shared;
+  Json shared_environment;
+  bool first = true;
   std::string shared_from;
   std::size_t count = 0;
   std::map<std::size_t, std::pair<Json, std::string>> scenarios;  // scenario -> entry, file
@@ -112,6 +114,12 @@ std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
       if (TableOf(json) != (*shared)["table"])
         throw EMerge(name + ": from another sweep than " + shared_from + " (its table differs" +
                      (json.contains("table") ? ": another SHA-256)" : ")"));
+      // Summaries of runs without good and bad years have no "environment".
+      const Json environment = json.contains("environment") ? json["environment"] : Json();
+      if (first) shared_environment = environment, first = false;
+      if (environment != shared_environment)
+        throw EMerge(name + ": from another sweep than " + shared_from +
+                     " (its \"environment\" differs)");
       for (const char* key : kSharedKeys)
         if (json.at(key) != (*shared)[key])
           throw EMerge(name + ": from another sweep than " + shared_from + " (its \"" + key +
