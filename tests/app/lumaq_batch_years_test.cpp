@@ -1,0 +1,277 @@
+// lumaq-batch's good and bad years (--vary, --vary-correlation, --catastrophe, --ceiling,
+// --years-csv), through the shell: today's run without them or with no spread, the refusals,
+// the exact replay (also over jobs, GNU parallel and the merge), the ceiling and the drawn
+// years against what was asked.
+#include <cmath>
+#include <sstream>
+
+#include "batch_cli_support.h"
+
+namespace lumaq::testing {
+namespace {
+
+using Args = std::vector<std::string>;
+
+class YearsTest : public LumaqBatchTest {
+ protected:
+  void SetUp() override {
+    LumaqBatchTest::SetUp();
+    WriteTable("t.lmq", kTable);
+    fs::copy_file(fs::path(LUMAQ_EXAMPLES_DIR) / "declining_herd.lmq", dir_ / "herd.lmq");
+  }
+
+  // The CSV's rows after its header, each split at the commas.
+  std::vector<Row> CsvRows(const std::string& name) {
+    std::istringstream in(ReadFile(dir_ / name));
+    std::vector<Row> rows;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      Row row;
+      std::istringstream fields(line);
+      for (std::string field; std::getline(fields, field, ',');) row.push_back(field);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // The text without its line holding `key`.
+  static std::string Without(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos) return text;
+    const std::size_t start = text.rfind('\n', at) + 1;
+    return text.substr(0, start) + text.substr(text.find('\n', at) + 1);
+  }
+};
+
+TEST_F(YearsTest, NoSpreadNoCatastropheAndAnOpenCeilingGiveTodaysRun) {
+  // Every output of a run, without the new options and with settings that change nothing.
+  for (const std::string file : {"t.lmq", "herd.lmq"}) {
+    SCOPED_TRACE(file);
+    const Args common = {"--years", "60",        "--trials", "200",         "--seed",
+                         "31",      "--presses", "2",        "--threshold", "20"};
+    Args today = common, none = common;
+    today.insert(today.end(), {"--summary", "a.json", "--trajectories", "a.csv", file});
+    none.insert(none.end(),
+                {"--summary", "b.json", "--trajectories", "b.csv", "--vary", "natural:all=0",
+                 "--vary", "births:3-10=0", "--vary-correlation", "0.5", "--catastrophe",
+                 "0:0.1:0.1", "--catastrophe", "30:1:1", "--ceiling", "2147483647", file});
+    const Result a = Run(today), b = Run(none);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.out, a.out);
+    EXPECT_EQ(ReadFile(dir_ / "b.csv"), ReadFile(dir_ / "a.csv"));
+    const std::string summary = ReadFile(dir_ / "b.json");
+    EXPECT_EQ(ReadFile(dir_ / "a.json").find("\"environment\""), std::string::npos);
+    EXPECT_NE(summary.find("  \"environment\": {\"vary\": [{\"cells\": \"natural:all\", \"sd\": "
+                           "0}, {\"cells\": \"births:3-10\", \"sd\": 0}], \"correlation\": 0.5, "
+                           "\"catastrophes\": [{\"probability\": 0, \"survival\": 0.1, "
+                           "\"births\": 0.1}, {\"probability\": 30, \"survival\": 1, \"births\": "
+                           "1}], \"ceiling\": 2147483647, \"seed_rule\": \"trial t of a press "
+                           "seeded s: SplitMix64 from s * 2^32 + t; outputs 1-4 seed the years' "
+                           "xoshiro256**, outputs 5-8 the ceiling's\"},\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(Without(summary, "\"environment\""), ReadFile(dir_ / "a.json"));
+    // The window's texts as JSON too.
+    Args json_today = common, json_none = common;
+    json_today.insert(json_today.end(), {"--json", file});
+    json_none.insert(json_none.end(), {"--json", "--vary", "added:0-14=0", file});
+    EXPECT_EQ(Run(json_none).out, Run(json_today).out);
+  }
+}
+
+TEST_F(YearsTest, BadSettingsGetOneLineAndStatus2) {
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"--vary", "natural:3=30"},
+       "lumaq-batch: --vary natural:3=30: cell natural:3 has a mean of 5 %, with which the SD "
+       "must stay below 21.7945 percentage points"},
+      {{"--vary", "births:0-5=2"},
+       "lumaq-batch: --vary births:0-5=2: cell births:0 has a mean of 0 %, which cannot vary (the "
+       "largest SD possible is 0)"},
+      {{"--vary", "females:3=2"},
+       "lumaq-batch: --vary: the row of a variation is natural, added or births, not \"females\""},
+      {{"--vary", "nature:3=2"}, "lumaq-batch: --vary: "},
+      {{"--catastrophe", "100.5:0.5:0.5"},
+       "lumaq-batch: --catastrophe: PROB is a percentage from 0 to 100, not \"100.5\""},
+      {{"--catastrophe", "5:1.2:0.5"},
+       "lumaq-batch: --catastrophe: SURVIVAL is a factor from 0 to 1, not \"1.2\""},
+      {{"--catastrophe", "5:0.2:-1"},
+       "lumaq-batch: --catastrophe: BIRTHS is a factor from 0 to 1, not \"-1\""},
+      {{"--ceiling", "0"}, "lumaq-batch: --ceiling needs a number from 1 to 2147483647, not \"0\""},
+      {{"--vary", "natural:3=1", "--vary-correlation", "-1.1"},
+       "lumaq-batch: --vary-correlation: a correlation from -1 to 1, not \"-1.1\""},
+      {{"--vary-correlation", "0.5"},
+       "lumaq-batch: --vary-correlation couples the variation of --vary: it needs --vary"},
+      {{"--ceiling", "5", "--years-csv", "y.csv"},
+       "lumaq-batch: --years-csv writes the draws of --vary or --catastrophe: it needs one of "
+       "them"},
+      {{"--sweep", "added:0-14=0,1", "--vary", "natural:3=21.8"},
+       "lumaq-batch: scenario 1 (added:0-14=0): --vary natural:3=21.8: cell natural:3 has a mean "
+       "of 5 %, with which the SD must stay below 21.7945 percentage points"},
+  };
+  for (const auto& [args, message] : cases) {
+    Args all = args;
+    all.push_back("t.lmq");
+    SCOPED_TRACE(all[1]);
+    const Result r = Run(all);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, message.size()), message);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1).size(), r.err.find('\n') + 1);
+  }
+}
+
+const Args kVaried = {"--years",
+                      "40",
+                      "--trials",
+                      "300",
+                      "--seed",
+                      "4242",
+                      "--vary",
+                      "natural:0-14=3",
+                      "--vary",
+                      "births:3-13=8",
+                      "--vary-correlation",
+                      "-0.4",
+                      "--catastrophe",
+                      "4:0.7:0.3",
+                      "--ceiling",
+                      "150"};
+
+TEST_F(YearsTest, AVariedRunRepeatsByteForByte) {
+  for (const char* name : {"1", "2"}) {
+    Args args = kVaried;
+    const std::string n = name;
+    args.insert(args.end(), {"--summary", "s" + n + ".json", "--trajectories", "t" + n + ".csv",
+                             "--years-csv", "y" + n + ".csv", "t.lmq"});
+    const Result r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  for (const char* file : {".json", ".csv"}) {
+    EXPECT_EQ(ReadFile(dir_ / (std::string("s2") + file)),
+              ReadFile(dir_ / (std::string("s1") + file)));
+  }
+  EXPECT_EQ(ReadFile(dir_ / "t2.csv"), ReadFile(dir_ / "t1.csv"));
+  EXPECT_EQ(ReadFile(dir_ / "y2.csv"), ReadFile(dir_ / "y1.csv"));
+  EXPECT_NE(ReadFile(dir_ / "y1.csv"), "");
+}
+
+TEST_F(YearsTest, NoTotalPassesTheCeilingAfterAYear) {
+  Args args = kVaried;
+  args.insert(args.end(), {"--trajectories", "t.csv", "t.lmq"});
+  ASSERT_EQ(Run(args).status, 0);
+  int at_ceiling = 0;
+  for (const Row& row : CsvRows("t.csv")) {
+    if (row[2] == "0") continue;  // the start, before any year
+    const long total = std::stol(row[3]);
+    ASSERT_LE(total, 150) << row[0] << "," << row[1] << "," << row[2];
+    at_ceiling += total == 150;
+  }
+  EXPECT_GT(at_ceiling, 100);  // the table grows, so the ceiling bites
+}
+
+TEST_F(YearsTest, TheYearsCsvHoldsTheAskedYears) {
+  // Natural mortality of class 3 is 5 % in the table, births of class 6 are 40 %; with SD 2
+  // and 10 and catastrophes in 7.5 % of the years.
+  const Args args = {"--years",     "50",          "--trials",      "400",
+                     "--seed",      "99",          "--vary",        "natural:3=2",
+                     "--vary",      "births:6=10", "--catastrophe", "7.5:0.9:0.5",
+                     "--years-csv", "y.csv",       "t.lmq"};
+  const Result r = Run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir_ / "y.csv").substr(0, 49),
+            "press,trial,year,natural_3,births_6,catastrophe_1");
+  const std::vector<Row> rows = CsvRows("y.csv");
+  ASSERT_GT(rows.size(), 1000u);
+  double n = 0, sum3 = 0, sq3 = 0, sum6 = 0, sq6 = 0, struck = 0;
+  for (const Row& row : rows) {
+    const double natural = std::stod(row[3]), births = std::stod(row[4]);
+    n += 1, sum3 += natural, sq3 += natural * natural, sum6 += births, sq6 += births * births;
+    struck += row[5] == "1";
+  }
+  const auto sd = [&](double sum, double sq) { return std::sqrt((sq - sum * sum / n) / (n - 1)); };
+  std::printf("years %.0f (seed 99)\n", n);
+  EXPECT_NEAR(sum3 / n, 5, 4 * 2 / std::sqrt(n) + 0.05);
+  EXPECT_NEAR(sum6 / n, 40, 4 * 10 / std::sqrt(n) + 0.05);
+  EXPECT_NEAR(sd(sum3, sq3), 2, 12 * 2 / std::sqrt(n) + 0.05);
+  EXPECT_NEAR(sd(sum6, sq6), 10, 12 * 10 / std::sqrt(n) + 0.05);
+  EXPECT_NEAR(struck / n, 0.075, 5 * std::sqrt(0.075 * 0.925 / n));
+}
+
+TEST_F(YearsTest, SweepsRepeatOverJobsAndOverGnuParallelWithTheMerge) {
+  const Args sweep = {"--years",
+                      "30",
+                      "--trials",
+                      "100",
+                      "--seed",
+                      "7",
+                      "--quiet",
+                      "--sweep",
+                      "added:0-14=0,2,4",
+                      "--vary",
+                      "births:3-13=6",
+                      "--catastrophe",
+                      "10:0.8:0.5",
+                      "--ceiling",
+                      "400"};
+  for (const char* jobs : {"1", "2"}) {
+    Args args = sweep;
+    args.insert(args.end(), {"--jobs", jobs, "--sweep-csv", std::string("c") + jobs + ".csv",
+                             "--summary", std::string("s") + jobs + ".json", "t.lmq"});
+    const Result r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_EQ(ReadFile(dir_ / "c2.csv"), ReadFile(dir_ / "c1.csv"));
+  EXPECT_EQ(ReadFile(dir_ / "s2.json"), ReadFile(dir_ / "s1.json"));
+  EXPECT_NE(ReadFile(dir_ / "s1.json").find("\"ceiling\": 400"), std::string::npos);
+
+  if (std::system("command -v parallel >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "GNU parallel is not installed (tools/install-deps.sh installs it)";
+  Args emit = sweep;
+  emit.insert(emit.end(), {"--summary", "part.json", "--emit-jobs", "t.lmq"});
+  const Result jobs = Run(emit);
+  ASSERT_EQ(jobs.status, 0) << jobs.err;
+  EXPECT_NE(jobs.out.find(" --vary births:3-13=6 --catastrophe 10:0.8:0.5 --ceiling 400 "),
+            std::string::npos)
+      << jobs.out;
+  { std::ofstream(dir_ / "jobs.txt") << jobs.out; }
+  ASSERT_EQ(std::system(("cd " + Quote(dir_.string()) +
+                         " && parallel --will-cite -j2 < jobs.txt > parallel.out 2>&1")
+                            .c_str()),
+            0)
+      << ReadFile(dir_ / "parallel.out");
+  const Result merge =
+      Run({"--merge-summaries", "merged.csv", "part_3.json", "part_1.json", "part_2.json"});
+  ASSERT_EQ(merge.status, 0) << merge.err;
+  EXPECT_EQ(ReadFile(dir_ / "merged.csv"), ReadFile(dir_ / "c1.csv"));
+  // A scenario of a sweep without the catastrophes is another sweep's.
+  Args other = {"--years",
+                "30",
+                "--trials",
+                "100",
+                "--seed",
+                "7",
+                "--quiet",
+                "--sweep",
+                "added:0-14=0,2,4",
+                "--vary",
+                "births:3-13=6",
+                "--ceiling",
+                "400",
+                "--scenario",
+                "2",
+                "--summary",
+                "other.json",
+                "t.lmq"};
+  ASSERT_EQ(Run(other).status, 0);
+  const Result foreign =
+      Run({"--merge-summaries", "m.csv", "part_1.json", "other.json", "part_3.json"});
+  EXPECT_EQ(foreign.status, 1);
+  EXPECT_EQ(foreign.err,
+            "lumaq-batch: other.json: from another sweep than part_1.json (its \"environment\" "
+            "differs)\n");
+}
+
+}  // namespace
+}  // namespace lumaq::testing
