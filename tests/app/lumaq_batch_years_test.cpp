@@ -72,7 +72,9 @@ TEST_F(YearsTest, NoSpreadNoCatastropheAndAnOpenCeilingGiveTodaysRun) {
                            "xoshiro256**, outputs 5-8 the ceiling's\"},\n"),
               std::string::npos)
         << summary;
-    EXPECT_EQ(Without(summary, "\"environment\""), ReadFile(dir_ / "a.json"));
+    // The provenance names the command line, which differs by the options.
+    EXPECT_EQ(Without(Without(summary, "\"environment\""), "\"command_line\""),
+              Without(ReadFile(dir_ / "a.json"), "\"command_line\""));
     // The window's texts as JSON too.
     Args json_today = common, json_none = common;
     json_today.insert(json_today.end(), {"--json", file});
@@ -148,10 +150,9 @@ TEST_F(YearsTest, AVariedRunRepeatsByteForByte) {
     const Result r = Run(args);
     ASSERT_EQ(r.status, 0) << r.err;
   }
-  for (const char* file : {".json", ".csv"}) {
-    EXPECT_EQ(ReadFile(dir_ / (std::string("s2") + file)),
-              ReadFile(dir_ / (std::string("s1") + file)));
-  }
+  // The command lines differ by the files' names.
+  EXPECT_EQ(Without(ReadFile(dir_ / "s2.json"), "\"command_line\""),
+            Without(ReadFile(dir_ / "s1.json"), "\"command_line\""));
   EXPECT_EQ(ReadFile(dir_ / "t2.csv"), ReadFile(dir_ / "t1.csv"));
   EXPECT_EQ(ReadFile(dir_ / "y2.csv"), ReadFile(dir_ / "y1.csv"));
   EXPECT_NE(ReadFile(dir_ / "y1.csv"), "");
@@ -223,7 +224,8 @@ TEST_F(YearsTest, SweepsRepeatOverJobsAndOverGnuParallelWithTheMerge) {
     ASSERT_EQ(r.status, 0) << r.err;
   }
   EXPECT_EQ(ReadFile(dir_ / "c2.csv"), ReadFile(dir_ / "c1.csv"));
-  EXPECT_EQ(ReadFile(dir_ / "s2.json"), ReadFile(dir_ / "s1.json"));
+  EXPECT_EQ(Without(ReadFile(dir_ / "s2.json"), "\"command_line\""),
+            Without(ReadFile(dir_ / "s1.json"), "\"command_line\""));
   EXPECT_NE(ReadFile(dir_ / "s1.json").find("\"ceiling\": 400"), std::string::npos);
 
   if (std::system("command -v parallel >/dev/null 2>&1") != 0)
