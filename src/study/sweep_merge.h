@@ -14,6 +14,10 @@ struct EMerge : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The most bytes a summary to merge may hold: a scenario of 100,000 years writes about 10 MB,
+// and reading one takes some ten times its size in memory.
+constexpr std::size_t kMaxSummaryBytes = std::size_t{64} << 20;
+
 struct SummaryText {
   std::string name;  // as given, for messages
   std::string text;
@@ -24,6 +28,9 @@ struct SummaryText {
 // both), one of another sweep (another table, compared by its SHA-256 where the summaries
 // record it and by path in older ones; years, trials, presses, threshold, seeds, settings or
 // sweep), a scenario listed twice with different results, and a scenario that no file holds.
+// Nothing in a file is trusted: a field of the wrong type or out of its range is named with its place ("a.json:
+// scenarios[0].results[0].extinctions: not a whole number"), and nesting past what a summary
+// holds is refused.
 std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries);
 
 }  // namespace lumaq

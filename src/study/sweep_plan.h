@@ -10,6 +10,10 @@
 
 namespace lumaq {
 
+// The most scenarios a sweep may have, run here or given out as jobs: each holds its results
+// (a few kilobytes) until the sweep is done, and a merge counts them all.
+constexpr std::size_t kMaxScenarios = 1'000'000;
+
 struct SweepPlan {
   // One entry per swept parameter: its values as settings of the table, in the order given.
   std::vector<std::vector<TableSetting>> parameters;

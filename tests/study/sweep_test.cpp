@@ -136,7 +136,7 @@ TEST_P(SweepMergeTest, MissingForeignAndClashingSummariesAreNamed) {
   EXPECT_EQ(message({{"a.json", "{\"sweep\": [{}], \"scenarios\": [}"}}),
             "a.json: not the summary of a sweep (lumaq-batch --sweep ... --summary)");
   EXPECT_EQ(message({{"a.json", "{\"sweep\": [{\"parameter\": 1}], \"scenarios\": []}"}}),
-            "a.json: not the summary of a sweep (a field is missing or of a wrong kind)");
+            "a.json: sweep[0].parameter: not a text");
 
   std::string other_seed = Summary({4});
   other_seed.replace(other_seed.find("[41, 42]"), 8, "[41, 43]");
@@ -189,6 +189,71 @@ TEST_P(SweepMergeTest, TablesAreComparedByDigestAndVersionsMustAgree) {
   EXPECT_EQ(merged({"/home/a/t.lmq"}, "10", "0.2"),
             "p4.json: made by lumaq-batch 0.2, p1.json by lumaq-batch 0.1: summaries of one "
             "program version only");
+}
+
+// Every field the merge reads is checked for its type and range and named where it sits; no
+// nesting, number or count from a file can crash the merge or wrap around.
+TEST_P(SweepMergeTest, NothingInASummaryIsTrusted) {
+  const std::string good = Summary({1});
+  // `good` with the first `from` after `after` replaced by `to`.
+  const auto changed = [&](const std::string& after, const std::string& from,
+                           const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.find(from, text.find(after));
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::string extinctions = "\"extinctions\": 9";
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {changed("", extinctions, "\"extinctions\": 1e300"),
+       "scenarios[0].results[1].extinctions: not a whole number"},
+      {changed("", extinctions, "\"extinctions\": 2.5"),
+       "scenarios[0].results[1].extinctions: not a whole number"},
+      {changed("", extinctions, "\"extinctions\": \"9\""),
+       "scenarios[0].results[1].extinctions: not a whole number"},
+      {changed("", extinctions, "\"extinctions\": -1"),
+       "scenarios[0].results[1].extinctions: out of range (0 to 2147483647)"},
+      {changed("", extinctions, "\"extinctions\": 18446744073709551615"),
+       "scenarios[0].results[1].extinctions: out of range (0 to 2147483647)"},
+      {changed("", "\"scenario\": 1,", "\"scenario\": 1.9,"),
+       "scenarios[0].scenario: not a whole number"},
+      {changed("", "\"scenario\": 1,", "\"scenario\": 0,"),
+       "scenarios[0].scenario: out of range (1 to 9223372036854775807)"},
+      {changed("\"extinction_probability\"", "\"estimate\": 0.045", "\"estimate\": 7"),
+       "scenarios[0].results[1].extinction_probability.estimate: out of range (0 to 1)"},
+      {changed("\"extinction_probability\"", "\"ci95_low\": 0.1", "\"ci95_low\": null"),
+       "scenarios[0].results[1].extinction_probability.ci95_low: not a number"},
+      {changed("\"analysis\"", "\"lambda\": ", "\"lambda\": \"one\", \"x\": "),
+       "scenarios[0].analysis.lambda: not a number"},
+      {changed("\"scenarios\"", "\"values\": [\"0\"", "\"values\": [0"),
+       "scenarios[0].values[0]: not a text"},
+      {changed("\"scenarios\"", "\"results\": [", "\"results\": 5, \"results0\": ["),
+       "scenarios[0].results: not a list"},
+      {changed("", "\"growth\": {", "\"growth\": {\"x\": 1}, \"growth0\": {"),
+       "scenarios[0].results[1].growth.mean: missing"},
+  };
+  const auto message = [](const std::string& text) {
+    try {
+      MergeSweepSummaries({{"out_3.json", text}});
+    } catch (const EMerge& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  for (const auto& c : cases) EXPECT_EQ(message(c.text), "out_3.json: " + c.message);
+  // A file nested some 90,000 levels deep, and a sweep whose scenarios cannot be counted.
+  const std::string deep =
+      "{\"sweep\": " + std::string(90000, '[') + std::string(90000, ']') + ", \"scenarios\": []}";
+  EXPECT_EQ(message(deep),
+            "out_3.json: not the summary of a sweep (lumaq-batch --sweep ... --summary)");
+  std::string many = "{\"sweep\": [";
+  for (int p = 0; p < 70; ++p)
+    many += std::string(p ? ", " : "") + "{\"parameter\": \"a\", \"values\": [\"1\", \"2\"]}";
+  many += "], \"sets\": [], \"scenarios\": []}";
+  EXPECT_EQ(message(many), "out_3.json: sweep: too many scenarios");
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutThreshold, SweepMergeTest, ::testing::Bool());
