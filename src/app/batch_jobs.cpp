@@ -5,6 +5,19 @@
 namespace lumaq {
 
 std::string ShellWord(const std::string& word) {
+  if (word.find('\n') != std::string::npos) {
+    if (word.back() == '\n')
+      throw EUsage("--emit-jobs: \"" + word +
+                   "\" ends in a line break, which a job's command line cannot keep");
+    // printf's %b reads "\n" as a line break and "\\" as a backslash, and nothing else here.
+    std::string escaped;
+    for (char c : word)
+      escaped += c == '\n'   ? std::string("\\n")
+                 : c == '\\' ? std::string("\\\\")
+                 : c == '\'' ? std::string("'\\''")
+                             : std::string(1, c);
+    return "\"$(printf '%b' '" + escaped + "')\"";
+  }
   bool safe = !word.empty();
   for (char c : word)
     if (!(std::isalnum(static_cast<unsigned char>(c)) ||
@@ -35,20 +48,14 @@ std::vector<std::string> CommonWords(const std::string& program, const BatchOpti
                                      "--trials",  options.trials,
                                      "--presses", std::to_string(options.presses),
                                      "--seed",    std::to_string(options.seed.value())};
-  if (options.threshold) {
-    common.push_back("--threshold");
-    common.push_back(std::to_string(*options.threshold));
-  }
-  for (const TableSetting& set : options.sets) {
-    common.push_back("--set");
-    common.push_back(set.cells.name + "=" + set.text);
-  }
-  // The good and bad years as given, so that every job lives through the same ones.
-  const Environment& environment = options.environment;
   const auto add = [&common](const std::string& option, const std::string& value) {
     common.push_back(option);
     common.push_back(value);
   };
+  if (options.threshold) add("--threshold", std::to_string(*options.threshold));
+  for (const TableSetting& set : options.sets) add("--set", set.cells.name + "=" + set.text);
+  // The good and bad years as given, so that every job lives through the same ones.
+  const Environment& environment = options.environment;
   for (const VaryTerm& term : environment.vary) add("--vary", term.cells.name + "=" + term.sd_text);
   if (environment.correlation_text) add("--vary-correlation", *environment.correlation_text);
   for (const CatastropheTerm& type : environment.catastrophes) add("--catastrophe", type.text);
@@ -56,8 +63,7 @@ std::vector<std::string> CommonWords(const std::string& program, const BatchOpti
   for (const auto& values : options.sweep.parameters) {
     std::string term = values.front().cells.name + "=";
     for (std::size_t v = 0; v < values.size(); ++v) term += (v ? "," : "") + values[v].text;
-    common.push_back("--sweep");
-    common.push_back(term);
+    add("--sweep", term);
   }
   return common;
 }
@@ -71,17 +77,18 @@ std::string Line(const std::vector<std::string>& words) {
 }  // namespace
 
 std::string JobLines(const std::string& program, const BatchOptions& options) {
-  const std::vector<std::string> common = CommonWords(program, options);
   std::string out;
-  for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s) {
-    std::vector<std::string> words = common;
-    for (const std::string& word :
-         {std::string("--scenario"), std::to_string(s), std::string("--summary"),
-          ScenarioSummaryName(options.summary, s), std::string("--"), ParameterFilePath(options)})
-      words.push_back(word);
-    out += Line(words) + "\n";
-  }
+  EmitJobLines(program, options, [&](const std::string& line) { out += line; });
   return out;
+}
+
+void EmitJobLines(const std::string& program, const BatchOptions& options,
+                  const std::function<void(const std::string& line)>& line) {
+  const std::string shared = Line(CommonWords(program, options));
+  const std::string file = ShellWord(ParameterFilePath(options));
+  for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s)
+    line(shared + " --scenario " + std::to_string(s) + " --summary " +
+         ShellWord(ScenarioSummaryName(options.summary, s)) + " -- " + file + "\n");
 }
 
 std::string SlurmArrayScript(const std::string& program, const BatchOptions& options) {

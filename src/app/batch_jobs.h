@@ -3,6 +3,7 @@
 // or a Slurm job array.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/batch_options.h"
@@ -12,8 +13,14 @@ namespace lumaq {
 // One line per scenario I: `program` with the years, trials and presses, --seed (which must
 // be set), the threshold, every --set and --sweep, --scenario I, --summary NAME_I.json (NAME
 // from --summary without its ".json", "scenario" without --summary), --quiet and the
-// parameter file's absolute path. Arguments are quoted for a POSIX shell where needed.
+// parameter file's absolute path. Arguments are quoted for a POSIX shell where needed, a line
+// break as printf's "\n". Throws EUsage for an argument that ends in a line break.
 std::string JobLines(const std::string& program, const BatchOptions& options);
+
+// The same lines handed to `line` one at a time, each ended by "\n", so that a large grid is
+// never held whole.
+void EmitJobLines(const std::string& program, const BatchOptions& options,
+                  const std::function<void(const std::string& line)>& line);
 
 // The same sweep as a Slurm job array script (for sbatch): the array 1-N, one task a scenario
 // with --scenario "$SLURM_ARRAY_TASK_ID" and --summary NAME_"$SLURM_ARRAY_TASK_ID".json, and in
@@ -25,7 +32,8 @@ std::string SlurmArrayScript(const std::string& program, const BatchOptions& opt
 std::string MergeCommand(const std::string& program, const BatchOptions& options);
 
 // The word as a POSIX shell reads it back: as it is when every character is safe, otherwise
-// in single quotes.
+// in single quotes; a word with a line break as what printf prints, so that each job stays
+// one line. Throws EUsage for a word that ends in a line break, which that output loses.
 std::string ShellWord(const std::string& word);
 
 // The summary file of scenario I: "out.json" -> "out_3.json", "out" -> "out_3".

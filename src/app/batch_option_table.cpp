@@ -336,8 +336,17 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string& v) {
                        if (o.sweep.parameters.size() == 2)
                          throw EUsage("--sweep: at most two parameters are swept");
-                       o.sweep.parameters.push_back(
-                           Parsed("--sweep", [&] { return ParseSweepValues(v); }));
+                       auto values = Parsed("--sweep", [&] { return ParseSweepValues(v); });
+                       // A second sweep of the same cells would overwrite the first's values.
+                       for (const auto& other : o.sweep.parameters) {
+                         const TableCells& a = other.front().cells;
+                         const TableCells& b = values.front().cells;
+                         if (a.row == b.row && a.first_class <= b.last_class &&
+                             b.first_class <= a.last_class)
+                           throw EUsage("--sweep: " + a.name + " and " + b.name +
+                                        " sweep the same cells; sweep each cell once");
+                       }
+                       o.sweep.parameters.push_back(std::move(values));
                      },
                      BatchValueKind::kTableCells},
     BatchOptionEntry{

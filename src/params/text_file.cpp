@@ -330,7 +330,7 @@ void TextFile::OpenInPlace(const std::string& target) {
     if (count == 0) break;
     const int error_number = count < 0 ? errno : EFBIG;
     if (count > 0) former_.append(chunk.data(), static_cast<std::size_t>(count));
-    if (count < 0 || former_.size() > kMaxFileBytes) {
+    if (count < 0 || former_.size() > in_place_limit_) {
       Discard();
       Record(error_number);
       return;

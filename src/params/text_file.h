@@ -37,6 +37,11 @@ namespace lumaq {
 // few hundred bytes, and a larger one is refused ("File is too large") before much is read.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
+// The most bytes of a study's output (a summary, a CSV, a chart) that writing in place keeps
+// to put back: such files grow far past a parameter file, and the former content is held in
+// memory while the new one is written.
+constexpr std::size_t kMaxOutputBytesInPlace = std::size_t{256} << 20;
+
 class TextFile {
  public:
   explicit TextFile(std::size_t buffer_size = 4096);
@@ -51,6 +56,9 @@ class TextFile {
   void OpenForReading();
   // Opens for writing: the target will hold exactly what is written before Close.
   void OpenForWriting();
+  // How many bytes a file written in place may hold before (kMaxFileBytes unless set); a
+  // larger one is refused with EFBIG at the open. Set before OpenForWriting.
+  void SetInPlaceLimit(std::size_t bytes) { in_place_limit_ = bytes; }
 
   // The text of the current line up to, not including, its line end; "" at the end of data.
   std::string ReadText();
@@ -118,6 +126,7 @@ class TextFile {
   std::string target_path_;  // the file a write replaces
   std::string temp_path_;    // the named temporary file of a replacement; empty while unnamed
   std::string former_;       // the content of a file written in place, as it was
+  std::size_t in_place_limit_ = kMaxFileBytes;
   bool touched_ = false;     // bytes of a file written in place may have changed
   std::size_t written_ = 0;  // bytes written so far
   std::size_t bytes_read_ = 0;

@@ -21,7 +21,8 @@ constexpr std::array<RowName, 4> kRows = {
 int ParseClass(std::string_view text, std::string_view term) {
   int value = 0;
   bool digits = !text.empty() && text.size() <= 2;
-  for (char c : text) {
+  // Two digits at most are read: a longer text is refused before it could overflow.
+  for (char c : text.substr(0, 2)) {
     if (c < '0' || c > '9') digits = false;
     value = value * 10 + (c - '0');
   }

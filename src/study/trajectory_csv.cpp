@@ -50,6 +50,7 @@ void AppendTrajectoryCsvRow(std::string& out, std::int64_t press, std::int32_t t
 
 TrajectoryCsvWriter::TrajectoryCsvWriter(const std::string& path) : file_(kBufferSize) {
   file_.Assign(path);
+  file_.SetInPlaceLimit(kMaxOutputBytesInPlace);
   file_.OpenForWriting();
   file_.Check();
   file_.WriteText(TrajectoryCsvHeader());

@@ -121,6 +121,43 @@ TEST(BatchOptionsTest, BadArgumentsAreUsageErrors) {
   }
 }
 
+// What a hostile or careless command line gets: a message naming the fault, never an overflow
+// or a sweep that quietly runs other values than it says.
+TEST(BatchOptionsTest, FaultyTermsAreNamed) {
+  std::string grid = "births:0=0";
+  for (int v = 1; v < 1001; ++v) grid += "," + std::to_string(v);
+  const struct {
+    Args args;
+    std::string message;
+  } cases[] = {
+      {{"--set", "added:99999999999=5", "a.lmq"},
+       "--set: bad age class \"99999999999\" in \"added:99999999999\" (a class is 0 to 15)"},
+      {{"--sweep", "added:0-14=0,1", "--sweep", "added:3=2,4", "a.lmq"},
+       "--sweep: added:0-14 and added:3 sweep the same cells; sweep each cell once"},
+      {{"--sweep", "added:3=0,1", "--sweep", "added:3=2,4", "a.lmq"},
+       "--sweep: added:3 and added:3 sweep the same cells; sweep each cell once"},
+      {{"--sweep", grid, "--sweep", "added:" + grid.substr(7), "--emit-jobs", "--seed", "1",
+        "a.lmq"},
+       "--sweep: 1002001 scenarios; a sweep has at most 1000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      ParseBatchOptions(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const EUsage& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  // Other cells of the same row, and the same cells of another row, may be swept together.
+  EXPECT_EQ(ParseBatchOptions({"--sweep", "added:0-14=0,1", "--sweep", "added:15=2", "a.lmq"})
+                .sweep.ScenarioCount(),
+            2u);
+  EXPECT_EQ(ParseBatchOptions({"--sweep", "added:3=0,1", "--sweep", "births:3=2,4", "a.lmq"})
+                .sweep.ScenarioCount(),
+            4u);
+}
+
 TEST(BatchOptionsTest, HelpNamesEveryOption) {
   const std::string help = BatchHelp();
   for (const char* option :
