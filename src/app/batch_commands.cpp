@@ -2,17 +2,19 @@
 
 #include <unistd.h>  // isatty
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/batch_jobs.h"
 #include "app/batch_run.h"
 #include "app/batch_sweep.h"
+#include "app/interrupt_stop.h"
+#include "app/study_outputs.h"
 #include "charts/offscreen_gui.h"
 #include "charts/study_pictures.h"
 #include "model/failure_text.h"
@@ -42,28 +44,12 @@ int Finish(const std::string& text) {
   return 0;
 }
 
-// An output file, opened at once so that a path that cannot be written fails before the work,
-// and replacing its former file only when written in full ("-": standard output, nothing
-// opened).
-class OutputFile {
- public:
-  explicit OutputFile(const std::optional<std::string>& name) {
-    if (!name || *name == "-") return;
-    file_.emplace();
-    file_->Assign(*name);
-    file_->OpenForWriting();
-    file_->Check();
-  }
-  void Write(const std::string& text) {
-    if (!file_) return;
-    file_->WriteText(text);
-    file_->Close();
-    file_->Check();
-  }
-
- private:
-  std::optional<TextFile> file_;
-};
+// Names each output that failed on standard error; whether any did.
+bool ReportFailures(const StudyOutputs& outputs) {
+  for (const std::string& failure : outputs.Failures())
+    Print(stderr, "lumaq-batch: " + failure + "\n");
+  return !outputs.Failures().empty();
+}
 
 }  // namespace
 
@@ -71,26 +57,44 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
                     const std::vector<std::string>& command_line) {
   // Every scenario has the one seed of the command (drawn when not given), so the scenarios
   // share their random numbers and the summary tells how to repeat them.
-  if (options.emit_jobs && options.slurm_array) {
+  if (options.emit_jobs) {
+    StudyOutputs outputs;
     try {
-      OutputFile script(options.slurm_array);
-      script.Write(SlurmArrayScript(program, options));
-    } catch (const std::exception& e) {
-      Print(stderr, ErrorBoxText(FailureMessage(e)) + "\n");
+      if (options.slurm_array) {
+        outputs.Open(options.slurm_array);
+        outputs.Write(*options.slurm_array, SlurmArrayScript(program, options));
+      } else {
+        EmitJobLines(program, options, [](const std::string& line) { Print(stdout, line); });
+      }
+    } catch (const EUsage& e) {
+      Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n" + BatchUsage());
+      return 2;
+    } catch (const EOutputFailed& e) {
+      Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
       return 1;
     }
-    return Finish("sbatch --wait " + ShellWord(*options.slurm_array) + "\n" +
-                  MergeCommand(program, options));
+    if (ReportFailures(outputs)) return 1;
+    if (options.slurm_array)
+      return Finish("sbatch --wait " + ShellWord(*options.slurm_array) + "\n" +
+                    MergeCommand(program, options));
+    return Finish("");
   }
-  if (options.emit_jobs) return Finish(JobLines(program, options));
 
   std::string text;
+  StudyOutputs outputs;
+  // Ctrl+C (or SIGTERM) ends the sweep with the scenarios finished by then.
+  std::optional<InterruptStop> interrupt;
   try {
-    OutputFile csv_file(options.sweep_csv);
-    OutputFile summary_file(options.summary);
+    for (const auto& name :
+         {options.sweep_csv, options.summary, options.plot_sweep, options.report})
+      outputs.Open(name);
     ModelState m;
     MemorySurface ui;
+    // A Ctrl+C while the table is typed at a terminal ends the program.
+    const bool typed = TableTypedAtTerminal(options);
+    if (!typed) interrupt.emplace();
     LoadForBatch(options, m, ui);
+    if (typed) interrupt.emplace();
     try {
       CheckScenarioVariation(options, m, ui);
     } catch (const EImpossibleVariation& e) {
@@ -107,25 +111,37 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
         std::fflush(stderr);
       };
     const std::vector<ScenarioResult> results =
-        RunSweep(options, m, ui, options.jobs.value_or(DefaultJobs()), progress);
+        RunSweep(options, m, ui, options.jobs.value_or(DefaultJobs()), progress, &*interrupt);
     if (show_progress) Print(stderr, "\r\033[K"), std::fflush(stderr);
+    if (results.empty()) return interrupt->ExitStatus();  // stopped before any scenario ended
     std::vector<SweepRow> rows;
     for (const ScenarioResult& r : results)
       rows.push_back(SweepRowOf(r.values, r.analysis, r.summary));
-    const std::string summary = SweepSummaryJson(options.sets, options.sweep, results,
-                                                 ProvenanceOf(options, table, command_line));
-    const std::string csv = SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows);
-    csv_file.Write(csv);
+    // The summary, by far the largest of the texts, is made only when asked for.
+    const std::string summary = options.summary
+                                    ? SweepSummaryJson(options.sets, options.sweep, results,
+                                                       ProvenanceOf(options, table, command_line))
+                                    : "";
+    const std::string csv =
+        options.sweep_csv ? SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows)
+                          : "";
+    // From here on each output is written on its own: one that fails leaves the others.
+    if (options.sweep_csv) outputs.Write(*options.sweep_csv, csv);
+    if (options.summary) outputs.Write(*options.summary, summary);
     if (options.plot_sweep || options.report) {
       // Qt starts only now, on the off-screen platform.
       OffscreenGui gui;
-      WriteSweepPictures({options.plot_sweep, options.report, table, command_line},
-                         results.front().summary, options.sweep.Names(), rows);
+      WriteSweepPictures(
+          {options.plot_sweep, options.report, table, command_line}, results.front().summary,
+          options.sweep.Names(), rows,
+          [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); });
     }
-    summary_file.Write(summary);
     text = options.summary == "-"     ? summary
            : options.sweep_csv == "-" ? csv
                                       : SweepText(options.sweep.Names(), rows);
+  } catch (const EOutputFailed& e) {
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
   } catch (const EScenarioFailed& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;
@@ -133,25 +149,41 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     Print(stderr, ErrorBoxText(FailureMessage(e)) + "\n");
     return 1;
   }
-  return Finish(text);
+  if (ReportFailures(outputs)) return 1;
+  const int status = Finish(text);
+  return status == 0 ? interrupt->ExitStatus() : status;
 }
 
 int RunMergeCommand(const BatchOptions& options) {
   std::string csv;
+  StudyOutputs outputs;
   try {
-    OutputFile csv_file(options.merge_summaries);
+    outputs.Open(options.merge_summaries);
     std::vector<SummaryText> summaries;
     for (const std::string& name : options.summaries) {
+      // Read in pieces, up to the limit: a device such as /dev/zero never ends.
       std::ifstream in(name, std::ios::binary);
-      std::string text(std::istreambuf_iterator<char>(in), {});
+      std::string text;
+      std::array<char, 65536> chunk;
+      while (in && text.size() <= kMaxSummaryBytes) {
+        in.read(chunk.data(), chunk.size());
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+      }
       if (!in.is_open() || in.bad()) {
         Print(stderr, "lumaq-batch: cannot read " + name + ": " + std::strerror(errno) + "\n");
+        return 1;
+      }
+      if (text.size() > kMaxSummaryBytes) {
+        Print(stderr, "lumaq-batch: " + name + ": File is too large.\n");
         return 1;
       }
       summaries.push_back({name, std::move(text)});
     }
     csv = MergeSweepSummaries(summaries);
-    csv_file.Write(csv);
+    outputs.Write(*options.merge_summaries, csv);
+  } catch (const EOutputFailed& e) {
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
   } catch (const EMerge& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;
@@ -159,6 +191,7 @@ int RunMergeCommand(const BatchOptions& options) {
     Print(stderr, ErrorBoxText(FailureMessage(e)) + "\n");
     return 1;
   }
+  if (ReportFailures(outputs)) return 1;
   return Finish(options.merge_summaries == "-" ? csv : "");
 }
 

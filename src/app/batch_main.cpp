@@ -11,16 +11,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/batch_commands.h"
 #include "app/batch_options.h"
 #include "app/batch_report.h"
 #include "app/batch_run.h"
-#include "app/command_seed.h"
 #include "app/batch_tolerable.h"
+#include "app/command_seed.h"
 #include "app/interrupt_stop.h"
+#include "app/output_paths.h"
 #include "app/progress_line.h"
+#include "app/study_outputs.h"
 #include "charts/offscreen_gui.h"
 #include "charts/study_pictures.h"
 #include "lumaq_version.h"
@@ -30,10 +33,9 @@
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
 #include "params/param_commands.h"
-#include "params/text_file.h"
 #include "study/analysis_report.h"
-#include "study/last_run.h"
 #include "study/environment_years.h"
+#include "study/last_run.h"
 #include "study/leslie_analysis.h"
 #include "study/observer_list.h"
 #include "study/red_list.h"
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   lumaq::BatchOptions options;
   try {
     options = lumaq::ParseBatchOptions(args);
+    if (!options.help && !options.version) lumaq::CheckOutputPaths(options);
   } catch (const lumaq::EUsage& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n" + lumaq::BatchUsage());
     return 2;
@@ -106,22 +109,31 @@ int main(int argc, char** argv) {
   std::string summary;
   std::optional<lumaq::ProgressLine> progress;
   // Ctrl+C stops the run after the current year; what it came to is still printed.
-  lumaq::InterruptStop interrupt;
+  std::optional<lumaq::InterruptStop> interrupt;
+  lumaq::StudyOutputs outputs;
   try {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
     // The outputs are opened before the run, so that a path that cannot be written fails at
     // once; each replaces its former file only when it is complete.
     std::optional<lumaq::TrajectoryCsvWriter> trajectories;
-    if (options.trajectories) trajectories.emplace(*options.trajectories);
-    std::optional<lumaq::TrialCsvWriter> trials_csv;
-    if (options.trials_csv) trials_csv.emplace(*options.trials_csv, options.threshold);
-    lumaq::TextFile summary_file;
-    const bool summary_to_file = options.summary && *options.summary != "-";
-    if (summary_to_file) {
-      summary_file.Assign(*options.summary);
-      summary_file.OpenForWriting();
-      summary_file.Check();
+    if (options.trajectories) {
+      try {
+        trajectories.emplace(*options.trajectories);
+      } catch (const std::exception& e) {
+        throw lumaq::EOutputFailed(*options.trajectories, e);
+      }
     }
+    std::optional<lumaq::TrialCsvWriter> trials_csv;
+    if (options.trials_csv) {
+      try {
+        trials_csv.emplace(*options.trials_csv, options.threshold);
+      } catch (const std::exception& e) {
+        throw lumaq::EOutputFailed(*options.trials_csv, e);
+      }
+    }
+    for (const auto& name :
+         {options.summary, options.plot_trajectories, options.plot_risk, options.report})
+      outputs.Open(name);
     // The summary needs only the outcomes; the trajectory chart also the trials' totals.
     const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
     std::optional<lumaq::RunRecorder> recorder;
@@ -144,7 +156,6 @@ int main(int argc, char** argv) {
     observers.Add(recorder ? &*recorder : nullptr);
     observers.Add(stepping ? &*stepping : nullptr);
     observers.Add(progress ? &*progress : nullptr);
-    observers.Add(&interrupt);
 
     std::optional<lumaq::YearsCsvWriter> years_csv;
     if (options.years_csv) years_csv.emplace(*options.years_csv);
@@ -156,7 +167,22 @@ int main(int argc, char** argv) {
 
     lumaq::ModelState m;
     lumaq::MemorySurface ui;
+    // A Ctrl+C while the table is typed at a terminal ends the program, as in any reading
+    // there; otherwise the signal is taken from the start.
+    const bool typed = lumaq::TableTypedAtTerminal(options);
+    if (!typed) interrupt.emplace();
     lumaq::LoadForBatch(options, m, ui);
+    if (typed) interrupt.emplace();
+    observers.Add(&*interrupt);
+    if (environment) {
+      // A variation that the table's rates cannot have is a bad argument, found before any run.
+      try {
+        lumaq::VariedCells(options.environment, m);
+      } catch (const lumaq::EImpossibleVariation& e) {
+        Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+        return 2;
+      }
+    }
     // Criterion E's horizons come from the generation length, known before the run.
     std::optional<double> generation_length = options.generation_length;
     if (options.red_list && !generation_length) {
@@ -165,15 +191,6 @@ int main(int argc, char** argv) {
         Print(stderr,
               "lumaq-batch: --red-list: the table has no generation time (no newborn ever gives "
               "birth); give the generation length with --generation-length G\n");
-        return 2;
-      }
-    }
-    if (environment) {
-      // A variation that the table's rates cannot have is a bad argument, found before any run.
-      try {
-        lumaq::VariedCells(options.environment, m);
-      } catch (const lumaq::EImpossibleVariation& e) {
-        Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
         return 2;
       }
     }
@@ -186,7 +203,7 @@ int main(int argc, char** argv) {
     report = options.json ? lumaq::JsonReport(ui) : lumaq::TextReport(ui);
     // "--save -": the table goes to standard output instead of the texts, unless a stop came.
     if (options.save == "-")
-      report = interrupt.Interrupted() ? "" : lumaq::ParameterFileText(lumaq::TableTextsOf(ui));
+      report = interrupt->Interrupted() ? "" : lumaq::ParameterFileText(lumaq::TableTextsOf(ui));
     // The rates come from the last reset, which the presses leave as they are.
     std::optional<lumaq::LeslieAnalysis> analysis;
     if (options.analyze) {
@@ -194,17 +211,21 @@ int main(int argc, char** argv) {
       analysis = lumaq::AnalyzeLifeRates(rates);
       if (!options.json) report += "\n" + lumaq::AnalysisText(rates, *analysis);
     }
-    if (trajectories) trajectories->Finish();
-    if (trials_csv) trials_csv->Finish();
+    // From here on each output is written on its own: one that fails leaves the others.
+    if (trajectories) outputs.Attempt(*options.trajectories, [&] { trajectories->Finish(); });
+    if (trials_csv) outputs.Attempt(*options.trials_csv, [&] { trials_csv->Finish(); });
     if (years_csv)
-      years_csv->Finish(lumaq::VariedCells(options.environment, m),
-                        options.environment.catastrophes.size());
+      outputs.Attempt(*options.years_csv, [&] {
+        years_csv->Finish(lumaq::VariedCells(options.environment, m),
+                          options.environment.catastrophes.size());
+      });
     if (recorder) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
       run.provenance =
           lumaq::ProvenanceOf(options, request.table, std::vector<std::string>(argv, argv + argc));
+      if (environment) run.environment = options.environment;
       if (options.red_list) {
         const auto& presses = recorder->Presses();
         if (!presses.empty())
@@ -216,8 +237,8 @@ int main(int argc, char** argv) {
                                          : std::string("Red List criterion E: no trial ended, so "
                                                        "there is nothing to assess\n"));
       }
-      if (environment) run.environment = options.environment;
       if (options.summary) summary = lumaq::SummaryJson(run);
+      if (options.summary) outputs.Write(*options.summary, summary);
       if (pictures) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.
         lumaq::OffscreenGui gui;
@@ -228,19 +249,25 @@ int main(int argc, char** argv) {
                         : options.linear ? lumaq::ValueScale::kLinear
                                          : lumaq::ValueScale::kAuto;
         request.command_line.assign(argv, argv + argc);
-        lumaq::WriteStudyPictures(request, run, *recorder,
-                                  stepping && stepping->Last() ? &*stepping->Last() : nullptr);
+        lumaq::WriteStudyPictures(
+            request, run, *recorder,
+            [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); },
+            stepping && stepping->Last() ? &*stepping->Last() : nullptr);
       }
     }
-    if (summary_to_file) {
-      summary_file.WriteText(summary);
-      summary_file.Close();
-      summary_file.Check();
-    }
+  } catch (const lumaq::EOutputFailed& e) {
+    if (progress) progress->Finish();
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
   } catch (const std::exception& e) {
     if (progress) progress->Finish();
     // As the window's error box would show it; nothing goes to standard output.
     Print(stderr, lumaq::ErrorBoxText(lumaq::FailureMessage(e)) + "\n");
+    return 1;
+  }
+  if (!outputs.Failures().empty()) {
+    for (const std::string& failure : outputs.Failures())
+      Print(stderr, "lumaq-batch: " + failure + "\n");
     return 1;
   }
   // With the summary on standard output nothing else goes there.
@@ -249,5 +276,5 @@ int main(int argc, char** argv) {
     Print(stderr, "lumaq-batch: the output could not be written\n");
     return 1;
   }
-  return interrupt.Interrupted() ? 130 : 0;  // 128 + SIGINT, as the shells report it
+  return interrupt ? interrupt->ExitStatus() : 0;
 }

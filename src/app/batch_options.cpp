@@ -37,6 +37,9 @@ void CheckSweepOptions(const BatchOptions& options) {
   if (options.scenario && !options.seed)
     throw EUsage("--scenario needs --seed: every scenario of a sweep runs with the same seeds");
   const std::size_t count = options.sweep.ScenarioCount();
+  if (count > kMaxScenarios)
+    throw EUsage("--sweep: " + std::to_string(count) + " scenarios; a sweep has at most " +
+                 std::to_string(kMaxScenarios));
   if (options.scenario && *options.scenario > count)
     throw EUsage("--scenario " + std::to_string(*options.scenario) + ": the sweep has " +
                  std::to_string(count) + " scenarios");
@@ -261,7 +264,12 @@ std::string BatchHelp() {
       "2 for bad arguments; 130 when interrupted (SIGINT, Ctrl+C): the press under way\n"
       "ends after its current year as though its completed trials (or, with one trial,\n"
       "its years so far) were all it was asked for, no further press or --save is made,\n"
-      "and the results are printed.\n";
+      "and the results are printed.\n"
+      "A sweep so interrupted prints and writes the scenarios finished by then. SIGTERM\n"
+      "does the same with status 143. A study output (--summary, the CSVs, charts and\n"
+      "report) that fails is named on standard error (\"lumaq-batch: FILE: message\") and\n"
+      "the others are still written; an output that would replace the parameter file, a\n"
+      "summary to merge or another output is refused (status 2) before anything runs.\n";
   return help;
 }
 

@@ -1,5 +1,7 @@
 #include "app/batch_run.h"
 
+#include <unistd.h>  // isatty
+
 #include <filesystem>
 #include <string>
 
@@ -35,6 +37,10 @@ std::string ParameterFilePath(const BatchOptions& options) {
   return options.file == "-" ? "/dev/stdin" : FullPath(options.file);
 }
 
+bool TableTypedAtTerminal(const BatchOptions& options) {
+  return options.file == "-" && isatty(STDIN_FILENO);
+}
+
 void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui) {
   InitTable(ui);
   ResetFromTable(m, ui);
@@ -43,7 +49,7 @@ void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui)
   for (const TableSetting& setting : options.sets) ApplySetting(setting, m, ui);
 }
 
-void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+bool PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
                    RunObserver* observer, YearHook* hook) {
   ui.SetText(Control::Runsbox, options.years);
   ui.SetText(Control::NofTrialsBox, options.trials);
@@ -51,7 +57,7 @@ void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
   // after it.
   const auto stopped = [observer] { return observer && observer->StopRequested(); };
   for (std::uint32_t press = 0; press < options.presses; ++press) {
-    if (stopped()) return;
+    if (stopped()) return false;
     if (options.seed) {
       const std::uint32_t seed = *options.seed + press;  // modulo 2^32
       StartBtnClick(
@@ -60,12 +66,13 @@ void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
       StartBtnClick(m, ui, MillisecondsSinceMidnightUtc, observer, nullptr, hook);
     }
   }
-  if (stopped()) return;
+  if (stopped()) return true;
   // "-" is standard output, which the caller writes.
   if (options.save && *options.save != "-") {
     ui.ScriptDialog(FileDialog::SaveLumaqFileDialog, FullPath(*options.save));
     SaveBtnClick(ui);
   }
+  return true;
 }
 
 void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui, RunObserver* observer,

@@ -28,13 +28,17 @@ void RunBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
               RunObserver* observer = nullptr, YearHook* hook = nullptr);
 
 void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui);
-void PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+// Whether every press was made (a stop leaves the later ones out).
+bool PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,
                    RunObserver* observer = nullptr, YearHook* hook = nullptr);
 
 // What made the run: the table as the presses start from it, the --set settings as written,
 // the command line and whether the seed was drawn.
 Provenance ProvenanceOf(const BatchOptions& options, const TableTexts& table,
                         std::vector<std::string> command_line);
+
+// Whether the table is read from standard input and that is a terminal, where it is typed.
+bool TableTypedAtTerminal(const BatchOptions& options);
 
 // The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
 std::string ParameterFilePath(const BatchOptions& options);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/batch_run.h"
@@ -16,6 +17,7 @@
 #include "model/failure_text.h"
 #include "study/environment_years.h"
 #include "study/leslie_analysis.h"
+#include "study/observer_list.h"
 #include "study/risk_statistics.h"
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
@@ -24,8 +26,23 @@ namespace lumaq {
 
 namespace {
 
-ScenarioResult RunScenario(const BatchOptions& options, std::size_t scenario,
-                           const ModelState& loaded, const MemorySurface& loaded_ui) {
+// Passes a stop on to a scenario's presses and notes whether it cut one short.
+class ScenarioStop : public RunObserver {
+ public:
+  explicit ScenarioStop(RunObserver* stop) : stop_(stop) {}
+  bool StopRequested() override { return stop_ != nullptr && stop_->StopRequested(); }
+  void PressStopped(std::int32_t, std::int32_t) override { cut_ = true; }
+  bool Cut() const { return cut_; }
+
+ private:
+  RunObserver* stop_;
+  bool cut_ = false;
+};
+
+// The scenario's result; nothing when a stop cut it short.
+std::optional<ScenarioResult> RunScenario(const BatchOptions& options, std::size_t scenario,
+                                          const ModelState& loaded, const MemorySurface& loaded_ui,
+                                          RunObserver* stop) {
   ModelState m = loaded;
   MemorySurface ui = loaded_ui;
   ScenarioResult result;
@@ -38,9 +55,21 @@ ScenarioResult RunScenario(const BatchOptions& options, std::size_t scenario,
   RunRecorder recorder(options.threshold, 0);  // outcomes only, no totals of whole trials
   std::optional<EnvironmentYears> environment;
   if (options.environment.Active()) environment.emplace(options.environment);
-  PressForBatch(options, m, ui, &recorder, environment ? &*environment : nullptr);
+  ScenarioStop scenario_stop(stop);
+  ObserverList observers;
+  observers.Add(&recorder);
+  observers.Add(&scenario_stop);
+  if (!PressForBatch(options, m, ui, &observers, environment ? &*environment : nullptr) ||
+      scenario_stop.Cut())
+    return std::nullopt;
   result.summary = SummarizeRun(recorder, kVersion, ParameterFilePath(options));
   if (environment) result.summary.environment = options.environment;
+  // The curves by year go only into the summary: without one, a scenario keeps a few numbers.
+  if (!options.summary)
+    for (PressSummary& press : result.summary.presses) {
+      press.extinct_by_year = {};
+      if (press.quasi_extinction) press.quasi_extinction->by_year = {};
+    }
   return result;
 }
 
@@ -78,7 +107,7 @@ unsigned DefaultJobs() {
 
 std::vector<ScenarioResult> RunSweep(const BatchOptions& options, const ModelState& loaded,
                                      const MemorySurface& loaded_ui, unsigned jobs,
-                                     const SweepProgress& progress) {
+                                     const SweepProgress& progress, RunObserver* stop) {
   std::vector<std::size_t> scenarios;
   if (options.scenario) {
     scenarios.push_back(*options.scenario);
@@ -95,11 +124,12 @@ std::vector<ScenarioResult> RunSweep(const BatchOptions& options, const ModelSta
     InitFloatingPoint();
     for (std::size_t i; (i = next++) < scenarios.size();) {
       try {
-        results[i] = RunScenario(options, scenarios[i], loaded, loaded_ui);
+        results[i] = RunScenario(options, scenarios[i], loaded, loaded_ui, stop);
       } catch (const std::exception& e) {
         failures[i] = ErrorBoxText(FailureMessage(e));
         next = scenarios.size();  // start no more
       }
+      if (stop != nullptr && stop->StopRequested()) next = scenarios.size();
       if (progress) {
         const std::lock_guard lock(progress_mutex);
         progress(++done, scenarios.size());
@@ -109,7 +139,14 @@ std::vector<ScenarioResult> RunSweep(const BatchOptions& options, const ModelSta
   const std::size_t threads = std::min<std::size_t>(std::max(1u, jobs), scenarios.size());
   {
     std::vector<std::jthread> workers;
-    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+    for (std::size_t t = 1; t < threads; ++t) {
+      // Where the system gives fewer threads than asked, the scenarios run on those it gave.
+      try {
+        workers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
     work();  // this thread is one of them
   }
   std::vector<ScenarioResult> out;
@@ -117,8 +154,9 @@ std::vector<ScenarioResult> RunSweep(const BatchOptions& options, const ModelSta
     if (!failures[i].empty())
       throw EScenarioFailed(Describe(options, scenarios[i]) + ": " + failures[i]);
     // Scenarios are handed out in order, so every one before a failed one has run: the first
-    // failure in scenario order is found whatever the number of jobs.
-    out.push_back(std::move(*results[i]));
+    // failure in scenario order is found whatever the number of jobs. Only a stop leaves some
+    // without a result.
+    if (results[i]) out.push_back(std::move(*results[i]));
   }
   return out;
 }

@@ -11,6 +11,7 @@
 #include "app/batch_options.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
+#include "model/run_observer.h"
 #include "study/sweep_summary.h"
 
 namespace lumaq {
@@ -27,12 +28,15 @@ using SweepProgress = std::function<void(std::size_t done, std::size_t count)>;
 // Runs options.scenario, or every scenario of options.sweep, from the model as LoadForBatch
 // left it: types the scenario's values into the table (each with the reset of an edit),
 // analyses the table and presses Run as PressForBatch does, recording the presses. `jobs`
-// scenarios run at once, each on a thread of its own; the results, in scenario order, are the
-// same whatever `jobs`. Throws EScenarioFailed for the first failing scenario in scenario
-// order.
+// scenarios run at once, each on a thread of its own (fewer where the system gives fewer); the
+// results, in scenario order, are the same whatever `jobs`. Throws EScenarioFailed for the
+// first failing scenario in scenario order. When `stop` asks to stop (asked from every
+// thread), the scenarios under way end after their year and are left out with those not
+// started: the results are those of the scenarios that ran to their end.
 std::vector<ScenarioResult> RunSweep(const BatchOptions& options, const ModelState& loaded,
                                      const MemorySurface& loaded_ui, unsigned jobs,
-                                     const SweepProgress& progress = nullptr);
+                                     const SweepProgress& progress = nullptr,
+                                     RunObserver* stop = nullptr);
 
 // Checks that the variation of options.environment suits every scenario's table (or only
 // options.scenario's). Throws EImpossibleVariation naming the scenario, and whatever typing

@@ -44,11 +44,10 @@ RiskCurve CurveOf(const std::vector<YearProbability>& points) {
 
 Interval IntervalOf(const Probability& p) { return {p.estimate, p.ci95_low, p.ci95_high}; }
 
-// Writes a chart as `path`'s extension asks, as the parameter files are saved.
-void WriteChart(const std::string& path, QChart& chart) {
+// Renders a chart as `path`'s extension asks and hands it to `write`.
+void WriteChart(const std::string& path, QChart& chart, const PictureWriter& write) {
   const QByteArray bytes = RenderChart(chart, *ChartFormatForPath(path));
-  WriteFileSafely(path,
-                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  write(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 ReportData ReportBaseOf(const RunSummary& run, const TableTexts& table,
@@ -182,7 +181,8 @@ std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& ris
 }
 
 void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
-                        const RunRecorder& recorder, const LastRun* last) {
+                        const RunRecorder& recorder, const PictureWriter& write,
+                        const LastRun* last) {
   const PressRecord no_record;
   const PressRecord& record = recorder.Presses().empty() ? no_record : recorder.Presses().back();
   QChart trajectories;
@@ -194,12 +194,12 @@ void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
           ? FillStudyCharts(trajectories, risk, SummaryOf(*last, run.version), last->record,
                             request.scale)
           : FillStudyCharts(trajectories, risk, run, record, request.scale);
-  if (request.trajectories) WriteChart(*request.trajectories, trajectories);
-  if (request.risk) WriteChart(*request.risk, risk);
+  if (request.trajectories) WriteChart(*request.trajectories, trajectories, write);
+  if (request.risk) WriteChart(*request.risk, risk, write);
   if (request.report) {
     ReportData report = ReportDataOf(run, request.table, request.command_line);
     report.bands_note = bands_note;
-    WriteFileSafely(*request.report, StudyReportHtml(report, trajectories, risk));
+    write(*request.report, StudyReportHtml(report, trajectories, risk));
   }
 }
 
@@ -228,12 +228,13 @@ ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::str
 }
 
 void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& first,
-                        const std::vector<std::string>& names, const std::vector<SweepRow>& rows) {
+                        const std::vector<std::string>& names, const std::vector<SweepRow>& rows,
+                        const PictureWriter& write) {
   const RunCaption caption{BaseName(first.file), first.trials.value_or(0), first.years.value_or(0),
                            first.seeds.empty() ? "" : std::to_string(first.seeds.front())};
   QChart chart;
   FillSweepChart(chart, SweepSeriesOf(names, rows), caption);
-  if (request.chart) WriteChart(*request.chart, chart);
+  if (request.chart) WriteChart(*request.chart, chart, write);
   if (request.report) {
     ReportData report = SweepReportDataOf(first, names, rows, request.table, request.command_line);
     report.figures.push_back(
@@ -243,7 +244,7 @@ void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& fi
                "and λ on the right axis, against the swept value."
              : "The probability of extinction of each scenario over the grid of swept values.",
          RenderInlineSvg(chart, "Probability of extinction and λ by scenario")});
-    WriteFileSafely(*request.report, ReportHtml(report));
+    write(*request.report, ReportHtml(report));
   }
 }
 

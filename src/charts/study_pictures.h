@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charts/chart_data.h"
 #include "charts/report_data.h"
+#include "charts/safe_write.h"
 #include "charts/trajectory_chart.h"
 #include "study/last_run.h"
 #include "study/run_recorder.h"
@@ -57,12 +60,17 @@ struct PictureRequest {
   std::vector<std::string> command_line;  // the program and every argument
 };
 
-// Draws the charts of the last press and the report the request asks for and writes each file
-// as the parameter files are saved (a failure leaves a former file as it was). When `last`
-// holds presses of one trial that stepped on from each other, the charts draw them as one
-// trajectory, as the charts window does. Needs a QApplication. Throws EInOutError.
+// Writes one drawn file: `path` as the request named it, and its bytes.
+using PictureWriter = std::function<void(const std::string& path, std::string_view bytes)>;
+
+// Draws the charts of the last press and the report the request asks for and hands each file
+// to `write` as soon as it is drawn; by default each is written as the parameter files are
+// saved (a failure leaves a former file as it was, EInOutError). When `last` holds presses of
+// one trial that stepped on from each other, the charts draw them as one trajectory, as the
+// charts window does. Needs a QApplication.
 void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
-                        const RunRecorder& recorder, const LastRun* last = nullptr);
+                        const RunRecorder& recorder, const PictureWriter& write = WriteFileSafely,
+                        const LastRun* last = nullptr);
 
 // What lumaq-batch was asked to draw of a sweep.
 struct SweepPictureRequest {
@@ -79,10 +87,11 @@ ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::str
                              const std::vector<SweepRow>& rows, const TableTexts& table,
                              const std::vector<std::string>& command_line);
 
-// Draws the sweep chart and the sweep's report the request asks for, and writes each file as
-// the parameter files are saved. Needs a QApplication. Throws EInOutError.
+// Draws the sweep chart and the sweep's report the request asks for, and hands each file to
+// `write` as WriteStudyPictures does. Needs a QApplication.
 void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& first,
-                        const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
+                        const std::vector<std::string>& names, const std::vector<SweepRow>& rows,
+                        const PictureWriter& write = WriteFileSafely);
 
 // The report of a --tolerable search: the question, the answer, every evaluation and the chart
 // of risk against value, from the shared fields of one evaluation's run `shared`. Written as

@@ -5,12 +5,15 @@
 // run is under way, so the signal comes during the run without any waiting on the clock.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>    // posix_openpt
 #include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,14 +61,15 @@ class LumaqBatchInterruptTest : public LumaqBatchTest {
  protected:
   // Starts lumaq-batch with the prepared arguments in the test's folder, standard output and
   // error into out.txt and err.txt and standard input from `input` (relative to the folder).
-  pid_t Start(const std::string& input) {
+  // `error`, when given, takes standard error instead (a terminal's device).
+  pid_t Start(const std::string& input, const std::string& error = "err.txt") {
     const pid_t pid = ::fork();
     if (pid == 0) {
       // Only async-signal-safe calls between fork and exec.
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
       const int in = ::open(input.c_str(), O_RDONLY);
       const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = ::open(error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (in < 0 || out < 0 || err < 0) ::_exit(126);
       ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
       ::execv(argv_[0], argv_.data());
@@ -88,6 +92,62 @@ class LumaqBatchInterruptTest : public LumaqBatchTest {
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return -2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The signal that ended the program, 0 when it exited; a program still running after a
+  // generous while is ended with SIGKILL (and 0 returned) so that a fault cannot hang the test.
+  static int WaitForSignalEnd(pid_t pid) {
+    for (int tries = 0; tries < 3000; ++tries) {
+      int status = 0;
+      const pid_t got = ::waitpid(pid, &status, WNOHANG);
+      if (got == pid) return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ADD_FAILURE() << "the program went on after the signal";
+    return 0;
+  }
+
+  // A new terminal: its controlling side and the name of the program's side.
+  struct Terminal {
+    int master = -1;
+    std::string device;
+  };
+  static Terminal OpenTerminal() {
+    Terminal terminal;
+    terminal.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal.master < 0 || ::grantpt(terminal.master) != 0 || ::unlockpt(terminal.master) != 0)
+      return terminal;
+    terminal.device = ::ptsname(terminal.master);
+    return terminal;
+  }
+
+  // Reads the terminal until `text` has come; false at its end.
+  static bool ReadUntil(int master, const std::string& text) {
+    std::string seen;
+    char c;
+    while (::read(master, &c, 1) == 1) {
+      seen += c;
+      if (seen.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // Waits until the program sleeps in a read, as /proc tells; false when it ended before.
+  static bool Sleeps(pid_t pid) {
+    for (;;) {
+      std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+      std::string line;
+      bool program = false;
+      while (std::getline(status, line)) {
+        if (line == "Name:\tlumaq-batch") program = true;
+        if (line.rfind("State:", 0) != 0) continue;
+        if (line.find("zombie") != std::string::npos) return false;
+        if (program && line.find("sleeping") != std::string::npos) return true;
+      }
+      ::usleep(1000);
+    }
   }
 
   // Reads the FIFO until `bytes` have come (the run is under way), then sends SIGINT and reads
@@ -241,6 +301,84 @@ TEST_F(LumaqBatchInterruptTest, SignalBeforeThePressesLeavesThemOutAndTheSave) {
   EXPECT_EQ(JsonText(out, "TrialsRunLbl"), "No trials run.") << out;
   EXPECT_EQ(JsonText(out, "Title"), "Selkarn population growth (/dev/stdin)");
   EXPECT_FALSE(fs::exists(dir_ / "saved.lmq"));
+}
+
+// The table typed at a terminal: the first Ctrl+C ends the program at once, as in any other
+// reading there, and nothing is written.
+TEST_F(LumaqBatchInterruptTest, CtrlCWhileTheTableIsTypedEndsTheProgram) {
+  Terminal terminal = OpenTerminal();
+  ASSERT_FALSE(terminal.device.empty()) << "no terminal could be opened";
+  Arguments({"--summary", "s.json", "--json", "-"});
+  const pid_t pid = Start(terminal.device);
+  ASSERT_TRUE(Sleeps(pid));
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  EXPECT_EQ(WaitForSignalEnd(pid), SIGINT);
+  ::close(terminal.master);
+  EXPECT_EQ(ReadFile(dir_ / "out.txt"), "");
+  EXPECT_FALSE(fs::exists(dir_ / "s.json"));
+}
+
+// A sweep that SIGINT or SIGTERM stops, with one job or two: the scenarios finished by then are
+// printed and written, as a sweep of just those would give them, and the status tells the
+// signal. The third scenario runs until the signal, sent once the progress line (on a
+// terminal) counts the first two done.
+TEST_F(LumaqBatchInterruptTest, ASweepStopsWithTheScenariosFinished) {
+  WriteTable("table.lmq", kEndless);
+  const std::vector<std::string> common = {"--years", "1000000000",  "--seed",
+                                           "5",       "--threshold", "3"};
+  std::vector<std::string> whole = common;
+  whole.insert(whole.end(),
+               {"--sweep", "added:0-14=90,95", "--sweep-csv", "whole.csv", "table.lmq"});
+  Arguments(whole);
+  ASSERT_EQ(Wait(Start("/dev/null")), 0) << ReadFile(dir_ / "err.txt");
+  const std::string expected_out = ReadFile(dir_ / "out.txt");
+  for (const auto& [signal, jobs] :
+       {std::pair{SIGINT, "1"}, std::pair{SIGTERM, "2"}, std::pair{SIGINT, "2"}}) {
+    SCOPED_TRACE(std::to_string(signal) + " with --jobs " + jobs);
+    Terminal terminal = OpenTerminal();
+    ASSERT_FALSE(terminal.device.empty()) << "no terminal could be opened";
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {"--jobs", jobs, "--sweep", "added:0-14=90,95,0", "--sweep-csv",
+                             "cut.csv", "--summary", "cut.json", "table.lmq"});
+    Arguments(args);
+    const pid_t pid = Start("/dev/null", terminal.device);
+    ASSERT_TRUE(ReadUntil(terminal.master, "2 of 3 scenarios done"));
+    ASSERT_EQ(::kill(pid, signal), 0);
+    EXPECT_EQ(Wait(pid), 128 + signal);
+    ::close(terminal.master);
+    EXPECT_EQ(ReadFile(dir_ / "out.txt"), expected_out);
+    EXPECT_EQ(ReadFile(dir_ / "cut.csv"), ReadFile(dir_ / "whole.csv"));
+    const std::string summary = ReadFile(dir_ / "cut.json");
+    EXPECT_NE(summary.find("{\"scenario\": 2, "), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("{\"scenario\": 3, "), std::string::npos) << summary;
+  }
+}
+
+// SIGTERM during a run whose trajectories go to a hard-linked file, written in place: the file
+// holds whole rows to the end, never a torn one, and the status is 143.
+TEST_F(LumaqBatchInterruptTest, ATermLeavesAnOutputWrittenInPlaceWhole) {
+  WriteTable("table.lmq", kDwindling);
+  std::ofstream(dir_ / "t.csv") << "former\n";
+  fs::create_hard_link(dir_ / "t.csv", dir_ / "other_name.csv");
+  Arguments({"--trajectories", "t.csv", "--trials", "2000000000", "--years", "50", "--seed", "5",
+             "--quiet", "table.lmq"});
+  const pid_t pid = Start("/dev/null");
+  // The file grows in place while the run goes on.
+  while (fs::file_size(dir_ / "other_name.csv") < (1u << 20)) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) FAIL() << "the run ended before the signal";
+    ::usleep(1000);
+  }
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_EQ(Wait(pid), 143) << ReadFile(dir_ / "err.txt");
+  const std::string rows = ReadFile(dir_ / "other_name.csv");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), '\n');
+  std::istringstream lines(rows);
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    ASSERT_EQ(std::count(line.begin(), line.end(), ','), 19) << "line " << count << ": " << line;
+  EXPECT_GT(count, 10000u);
 }
 
 }  // namespace

@@ -207,9 +207,9 @@ TEST_F(PicturesTest, FileErrorsExitOneAndKeepTheFormerFile) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"--plot-risk", "missing/r.svg"}, "Invalid filename."},
-      {{"--plot-trajectories", "folder.svg"}, "File access denied."},
-      {{"--report", "missing/r.html"}, "Invalid filename."},
+      {{"--plot-risk", "missing/r.svg"}, "lumaq-batch: missing/r.svg: Invalid filename."},
+      {{"--plot-trajectories", "folder.svg"}, "lumaq-batch: folder.svg: File access denied."},
+      {{"--report", "missing/r.html"}, "lumaq-batch: missing/r.html: Invalid filename."},
       // The run itself fails: nothing is drawn and the former files stay.
       {{"--plot-risk", "old.svg", "--report", "old.html", "--set", "births:3=1e39"},
        "Floating point overflow."},

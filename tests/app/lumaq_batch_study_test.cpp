@@ -213,9 +213,11 @@ TEST_F(LumaqBatchTest, UnwritableOutputsAndFailedRunsKeepTheFormerFiles) {
     std::string message;
   };
   const Case kCases[] = {
-      {{"--trajectories", "no/such/folder/t.csv", "table.lmq"}, "Invalid filename.\n"},
-      {{"--summary", "no/such/folder/s.json", "table.lmq"}, "Invalid filename.\n"},
-      {{"--summary", "folder", "table.lmq"}, "File access denied.\n"},
+      {{"--trajectories", "no/such/folder/t.csv", "table.lmq"},
+       "lumaq-batch: no/such/folder/t.csv: Invalid filename.\n"},
+      {{"--summary", "no/such/folder/s.json", "table.lmq"},
+       "lumaq-batch: no/such/folder/s.json: Invalid filename.\n"},
+      {{"--summary", "folder", "table.lmq"}, "lumaq-batch: folder: File access denied.\n"},
       {{"--trajectories", "t.csv", "--summary", "s.json", "--json", "overflow.lmq"},
        "Floating point overflow.\n"},
       {{"--trajectories", "t.csv", "--summary", "s.json", "--trials", "-1", "table.lmq"},
