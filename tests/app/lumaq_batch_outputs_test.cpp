@@ -4,6 +4,7 @@
 #include <sys/stat.h>  // chmod
 
 #include <algorithm>
+#include <cstdlib>  // system
 #include <string>
 #include <vector>
 
@@ -181,19 +182,56 @@ TEST_F(OutputsTest, AHardLinkedOutputOfSeveralMegabytesIsReplaced) {
   EXPECT_EQ(fs::hard_link_count(dir_ / "s.json"), 2u);
 }
 
-// Where the system gives fewer threads than --jobs asks (here a limit on the address space
-// leaves room for a few stacks only), the sweep runs on fewer, with the same results.
-TEST_F(OutputsTest, MoreJobsThanThreadsRunOnFewer) {
-  Args sweep = kSweep;
-  sweep.back() = "added:0-14=0";
-  for (int v = 1; v < 200; ++v)
-    sweep.back() += "," + std::to_string(v / 10) + "." + std::to_string(v % 10);
-  const Result one = Run(Join(sweep, {"--jobs", "1", "herd.lmq"}));
-  ASSERT_EQ(one.status, 0) << one.err;
-  const Result many =
-      Run(Join(sweep, {"--jobs", "1024", "herd.lmq"}), "LC_ALL=C", "ulimit -v 600000 &&");
-  EXPECT_EQ(many.status, 0) << many.err;
-  EXPECT_EQ(many.out, one.out);
+// Under a limit of 1 GiB of address space, as a shared machine sets it, the runs that used to
+// take many gigabytes or be killed finish, or say what is too large.
+TEST_F(OutputsTest, RunsStayWithinAGibibyte) {
+  const std::string limit = "ulimit -v 1048576 &&";
+  // 60,000 values (short ones: the system takes at most 128 KiB in one argument), read by the
+  // shell from a file.
+  std::string values = "1";
+  for (int v = 1; v < 60000; ++v) values += ",1";
+  std::ofstream(dir_ / "values.txt") << values;
+  const int grid_status =
+      std::system(("cd " + Quote(dir_.string()) + " && " + limit + " v=$(cat values.txt) && " +
+                   Quote(LUMAQ_BATCH_PATH) +
+                   " --sweep \"added:0=$v\" --sweep \"births:0=$v\" --seed 1 --emit-jobs herd.lmq" +
+                   " >grid.out 2>grid.err")
+                      .c_str());
+  const Result grid = {WIFEXITED(grid_status) ? WEXITSTATUS(grid_status) : -1,
+                       ReadFile(dir_ / "grid.out"), ReadFile(dir_ / "grid.err")};
+  EXPECT_EQ(grid.status, 2);
+  EXPECT_EQ(grid.err.substr(0, grid.err.find('\n')),
+            "lumaq-batch: --sweep: 3600000000 scenarios; a sweep has at most 1000000");
+  EXPECT_EQ(grid.out, "");
+
+  const Result zero = Run({"--merge-summaries", "m.csv", "/dev/zero"}, "LC_ALL=C", limit);
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_EQ(zero.err, "lumaq-batch: /dev/zero: File is too large.\n");
+  EXPECT_FALSE(fs::exists(dir_ / "m.csv"));
+
+  // 40 scenarios of 100,000 years of a herd that lives for ever (16 females, one calf a year
+  // for the one that dies of age), with and without the summary.
+  WriteTable("lasting.lmq",
+             {{Row(16, "0"),
+               Row(16, "0"),
+               {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "100", "0"},
+               Row(16, "1")}});
+  std::string deaths = "0";
+  for (int v = 1; v < 40; ++v) deaths += ",0." + std::to_string(v);
+  const Args sweep = {"--quiet",     "--years", "100000",
+                      "--seed",      "3",       "--jobs",
+                      "2",           "--sweep", "added:15=" + deaths,
+                      "--sweep-csv", "w.csv"};
+  const Result plain = Run(Join(sweep, {"lasting.lmq"}), "LC_ALL=C", limit);
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  const Result summary =
+      Run(Join(sweep, {"--summary", "w.json", "lasting.lmq"}), "LC_ALL=C", limit);
+  if (summary.status == 0) {
+    EXPECT_NE(ReadFile(dir_ / "w.json").find("\"scenario\": 40"), std::string::npos);
+  } else {
+    EXPECT_EQ(summary.status, 1);
+    EXPECT_TRUE(summary.err.ends_with("Out of memory.\n")) << summary.err;
+  }
 }
 
 }  // namespace

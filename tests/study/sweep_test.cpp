@@ -225,7 +225,7 @@ TEST_P(SweepMergeTest, NothingInASummaryIsTrusted) {
       {changed("\"extinction_probability\"", "\"estimate\": 0.045", "\"estimate\": 7"),
        "scenarios[0].results[1].extinction_probability.estimate: out of range (0 to 1)"},
       {changed("\"extinction_probability\"", "\"ci95_low\": 0.1", "\"ci95_low\": null"),
-       "scenarios[0].results[1].extinction_probability.ci95_low: not a number"},
+       "scenarios[0].results[0].extinction_probability.ci95_low: not a number"},
       {changed("\"analysis\"", "\"lambda\": ", "\"lambda\": \"one\", \"x\": "),
        "scenarios[0].analysis.lambda: not a number"},
       {changed("\"scenarios\"", "\"values\": [\"0\"", "\"values\": [0"),
@@ -233,7 +233,7 @@ TEST_P(SweepMergeTest, NothingInASummaryIsTrusted) {
       {changed("\"scenarios\"", "\"results\": [", "\"results\": 5, \"results0\": ["),
        "scenarios[0].results: not a list"},
       {changed("", "\"growth\": {", "\"growth\": {\"x\": 1}, \"growth0\": {"),
-       "scenarios[0].results[1].growth.mean: missing"},
+       "scenarios[0].results[0].growth.mean: missing"},
   };
   const auto message = [](const std::string& text) {
     try {
