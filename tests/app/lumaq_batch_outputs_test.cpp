@@ -152,7 +152,11 @@ TEST_F(OutputsTest, AnOutputThatFailsAtTheEndIsNamedAndTheOthersAreWritten) {
   EXPECT_EQ(single.err, "lumaq-batch: full.html: I/O error 28.\n");
   const Result alone = Run(Join(kRun, {"--summary", "s2.json", "herd.lmq"}));
   ASSERT_EQ(alone.status, 0);
-  EXPECT_EQ(ReadFile(dir_ / "s.json"), ReadFile(dir_ / "s2.json"));
+  // The same results; the provenance after them records each command line.
+  const auto results = [](const std::string& summary) {
+    return summary.substr(0, summary.find("\"command_line\""));
+  };
+  EXPECT_EQ(results(ReadFile(dir_ / "s.json")), results(ReadFile(dir_ / "s2.json")));
   EXPECT_EQ(ReadFile(dir_ / "t.csv").substr(0, 10), "press,tria");
   EXPECT_EQ(ReadFile(dir_ / "r.svg").substr(0, 5), "<?xml");
 
