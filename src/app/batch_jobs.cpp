@@ -1,6 +1,7 @@
 #include "app/batch_jobs.h"
 
 #include "app/batch_run.h"
+#include "study/plain_number.h"
 
 namespace lumaq {
 
@@ -52,7 +53,14 @@ std::vector<std::string> CommonWords(const std::string& program, const BatchOpti
     common.push_back(option);
     common.push_back(value);
   };
-  if (options.threshold) add("--threshold", std::to_string(*options.threshold));
+  if (options.threshold) {
+    // The first threshold as given first, so that a job's is the sweep's.
+    std::string thresholds = std::to_string(*options.threshold);
+    for (const std::int64_t t : options.thresholds)
+      if (t != *options.threshold) thresholds += "," + std::to_string(t);
+    add("--threshold", thresholds);
+  }
+  if (options.decline) add("--decline", PlainNumber(*options.decline));
   for (const TableSetting& set : options.sets) add("--set", set.cells.name + "=" + set.text);
   // The good and bad years as given, so that every job lives through the same ones.
   const Environment& environment = options.environment;

@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
   }
 
   if (options.merge_summaries) return lumaq::RunMergeCommand(options);
+  if (!options.thresholds.empty() && options.thresholds.back() > 1'000'000)
+    Print(stderr, "lumaq-batch: warning: --threshold " + std::to_string(options.thresholds.back()) +
+                      " is above 1,000,000, where a trial stops: a trial that passes the cap is "
+                      "never below it at the end\n");
   // Without --seed one seed is drawn for the command; press k uses seed + k as with --seed, so
   // the seed said here and recorded in the summary repeats every press.
   if (!options.seed) {
@@ -141,6 +145,10 @@ int main(int argc, char** argv) {
       recorder.emplace(options.threshold, options.plot_trajectories || options.report
                                               ? lumaq::RunRecorder::kDefaultTotalsLimit
                                               : 0);
+    if (recorder) {
+      recorder->SetRiskThresholds(options.thresholds);
+      recorder->SetDecline(options.decline);
+    }
     // Presses of one trial step on from each other, and their charts join them as the
     // window's do.
     std::optional<lumaq::LastRunRecorder> stepping;

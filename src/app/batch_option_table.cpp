@@ -1,8 +1,10 @@
 #include "app/batch_option_table.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>  // from_chars
 #include <limits>
+#include <tuple>
 
 #include "charts/chart_format.h"
 
@@ -75,6 +77,62 @@ auto Parsed(const char* name, Parse parse) {
 }
 
 constexpr std::uint64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// Thresholds in one --threshold at most.
+constexpr std::size_t kThresholdsLimit = 10'000;
+
+// "N", "N1,N2,..." or "LOW-HIGH/STEP" (terms may be mixed: "5,10-100/10"): the first value, and
+// all of them ascending without repeats.
+std::pair<std::int64_t, std::vector<std::int64_t>> ParseThresholds(const std::string& text) {
+  std::vector<std::int64_t> values;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string term = text.substr(start, comma - start);
+    const std::size_t dash = term.find('-');
+    if (dash == std::string::npos) {
+      values.push_back(static_cast<std::int64_t>(ParseWhole("--threshold", term, 1, kInt32Max)));
+    } else {
+      const std::size_t slash = term.find('/', dash);
+      const auto low = ParseWhole("--threshold", term.substr(0, dash), 1, kInt32Max);
+      const auto high = ParseWhole(
+          "--threshold",
+          term.substr(dash + 1, slash == std::string::npos ? std::string::npos : slash - dash - 1),
+          1, kInt32Max);
+      const auto step = slash == std::string::npos
+                            ? 1
+                            : ParseWhole("--threshold", term.substr(slash + 1), 1, kInt32Max);
+      if (high < low)
+        throw EUsage("--threshold: the range \"" + term + "\" runs down, from " +
+                     std::to_string(low) + " to " + std::to_string(high));
+      if ((high - low) / step + 1 > kThresholdsLimit)
+        throw EUsage("--threshold: \"" + term + "\" gives more than " +
+                     std::to_string(kThresholdsLimit) + " thresholds");
+      for (std::uint64_t v = low; v <= high; v += step)
+        values.push_back(static_cast<std::int64_t>(v));
+    }
+    if (values.size() > kThresholdsLimit)
+      throw EUsage("--threshold: more than " + std::to_string(kThresholdsLimit) + " thresholds");
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  const std::int64_t first = values.front();
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return {first, values};
+}
+
+// A percent from 0 to 100: digits with at most one "." ("12.5").
+double ParsePercent(const std::string& name, const std::string& text) {
+  double value = -1;
+  const bool digits = !text.empty() && text.size() <= 20 &&
+                      text.find_first_not_of("0123456789.") == std::string::npos &&
+                      std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
+  if (digits) std::from_chars(text.data(), text.data() + text.size(), value);
+  if (!digits || !(value >= 0 && value <= 100))
+    throw EUsage(name + " needs a percent from 0 to 100, not \"" + text + "\"");
+  return value;
+}
 
 const std::array kTable = {
     BatchOptionEntry{"years", 0, "Y",
@@ -152,12 +210,22 @@ const std::array kTable = {
         BatchValueKind::kFile, "json"},
     BatchOptionEntry{"threshold", 0, "N",
                      "also give in the summary the probability of falling below N\n"
-                     "females in some year of a trial (quasi-extinction), overall and\n"
-                     "by year; N from 1 to 2147483647\n",
+                     "females in some year of a trial (quasi-extinction: the total at the\n"
+                     "end of some year 1 .. Y strictly below N; year 0, the start, does\n"
+                     "not count), overall and by year, and of ending below N (terminal);\n"
+                     "N from 1 to 2147483647 (above 1,000,000 a warning: a trial stops\n"
+                     "there). A list (10,20,50) or a range (10-100/10: 10 to 100 by 10)\n"
+                     "gives both risks for each N, the risk curve over thresholds; the\n"
+                     "first N given is the one of the other figures\n",
                      [](BatchOptions& o, const std::string& v) {
-                       o.threshold =
-                           static_cast<std::int64_t>(ParseWhole("--threshold", v, 1, kInt32Max));
+                       std::tie(o.threshold, o.thresholds) = ParseThresholds(v);
                      }},
+    BatchOptionEntry{
+        "decline", 0, "P",
+        "also give in the summary the probability that a trial's total falls\n"
+        "to P % of its starting total or less at the end of some year\n"
+        "1 .. Y; P from 0 to 100\n",
+        [](BatchOptions& o, const std::string& v) { o.decline = ParsePercent("--decline", v); }},
     BatchOptionEntry{"plot-trajectories", 0, "FILE",
                      "draw the total of females by year over the trials of the last press\n"
                      "(median, the 50 % and 90 % bands, a few single trials, the cap of\n"
@@ -349,16 +417,17 @@ const std::array kTable = {
                        o.sweep.parameters.push_back(std::move(values));
                      },
                      BatchValueKind::kTableCells},
-    BatchOptionEntry{
-        "sweep-csv", 0, "CSV",
-        "write the sweep as CSV: the swept values, lambda,\n"
-        "stopping_added_mortality, extinctions, extinction_probability,\n"
-        "ci95_low, ci95_high, growth_mean, growth_variance,\n"
-        "final_total_median (and quasi_extinction_probability with\n"
-        "--threshold) of each scenario's last press; \"-\": standard output,\n"
-        "and then nothing else is printed there\n",
-        [](BatchOptions& o, const std::string& v) { o.sweep_csv = FileName("--sweep-csv", v); },
-        BatchValueKind::kFile, "csv"},
+    BatchOptionEntry{"sweep-csv", 0, "CSV",
+                     "write the sweep as CSV: the swept values, lambda,\n"
+                     "stopping_added_mortality, extinctions, extinction_probability,\n"
+                     "ci95_low, ci95_high, growth_mean, growth_variance,\n"
+                     "final_total_median (and quasi_extinction_probability with\n"
+                     "--threshold) of each scenario's last press; \"-\": standard output,\n"
+                     "and then nothing else is printed there\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.sweep_csv = FileName("--sweep-csv", v);
+                     },
+                     BatchValueKind::kFile, "csv"},
     BatchOptionEntry{"jobs", 'j', "N",
                      "run N scenarios at once (default: the number of cores); the\n"
                      "results are the same whatever N\n",

@@ -183,6 +183,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       !options.report && !options.trials_csv && !options.tolerable)
     throw EUsage(
         "--threshold gives a figure of the summary: it needs --summary, --plot-risk or --report");
+  if (options.decline && !options.summary && !options.report)
+    throw EUsage("--decline gives a figure of the summary: it needs --summary or --report");
   if ((options.plot_trajectories || options.plot_risk) && !options.sweep.parameters.empty())
     throw EUsage("--plot-trajectories and --plot-risk draw a single run, not a --sweep");
   if (options.plot_sweep && options.sweep.parameters.empty())

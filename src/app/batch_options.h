@@ -28,6 +28,8 @@ struct BatchOptions {
   std::optional<std::string> trials_csv;         // the CSV of how every trial ended
   std::optional<std::string> summary;            // the summary JSON; "-" for standard output
   std::optional<std::int64_t> threshold;         // quasi-extinction below this many females
+  std::vector<std::int64_t> thresholds;          // of the risk curve, ascending; threshold among
+  std::optional<double> decline;                 // the percent of the start of --decline
   bool quiet = false;                            // no progress line
   std::optional<std::string> plot_trajectories;  // the trajectory chart, .svg or .png
   std::optional<std::string> plot_risk;          // the risk chart, .svg or .png

@@ -53,6 +53,8 @@ std::optional<ScenarioResult> RunScenario(const BatchOptions& options, std::size
   }
   result.analysis = AnalyzeLifeRates(LifeRatesOf(m));
   RunRecorder recorder(options.threshold, 0);  // outcomes only, no totals of whole trials
+  recorder.SetRiskThresholds(options.thresholds);
+  recorder.SetDecline(options.decline);
   std::optional<EnvironmentYears> environment;
   if (options.environment.Active()) environment.emplace(options.environment);
   ScenarioStop scenario_stop(stop);

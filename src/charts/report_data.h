@@ -37,6 +37,14 @@ struct ReportPress {
   // The window's mean and variance of the yearly growth; absent where it shows "##".
   std::optional<double> growth_mean, growth_variance;
   std::optional<Interval> quasi_extinction;  // with a threshold
+  // The peers' figures (run_summary.h says what each is); absent where not defined.
+  std::optional<double> stochastic_r, stochastic_r_se;
+  std::optional<double> extinction_se;
+  std::optional<std::int32_t> median_time_to_extinction;
+  std::optional<Interval> expected_minimum;
+  std::optional<double> end_mean_all, end_mean_surviving;
+  std::optional<Interval> terminal_quasi_extinction;  // below the threshold at the end
+  std::optional<Interval> decline;
 };
 
 struct ReportAnalysis {
@@ -102,6 +110,7 @@ struct ReportData {
   std::string file;  // the table file's absolute path
   TableTexts table;
   std::optional<std::int64_t> threshold;
+  std::optional<double> decline_percent;  // with --decline
   std::optional<ReportAnalysis> analysis;
   std::optional<ReportRedList> red_list;
   std::optional<ReportTolerable> tolerable;
@@ -115,6 +124,8 @@ struct ReportData {
   std::int64_t sweep_trials = 0, sweep_years = 0;
   // Every argument, the program first; empty for a run of the window.
   std::vector<std::string> command_line;
+  bool seed_drawn = false;   // the command had no --seed: its seed was drawn
+  std::string table_sha256;  // the digest of the table as used; empty for a run of the window
   std::string program = "lumaq-batch";  // the program that ran it
   std::string version;
   std::string made;  // when the report was made, e.g. "2026-12-17 17:58 UTC"; empty if unknown

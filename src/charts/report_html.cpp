@@ -155,13 +155,65 @@ std::string SummarySection(const ReportData& report) {
                              ? Fixed(n + "final_total." + key, (*p.final_total).*member, 1)
                              : Absent();
                 }));
-  html += Row("Mean yearly growth (%)", each([](const ReportPress& p, const std::string& n) {
+  html += Row("Mean yearly growth as the window computes it: ended trials count 0 % a year (%)",
+              each([](const ReportPress& p, const std::string& n) {
                 return p.growth_mean ? Fixed(n + "growth.mean", *p.growth_mean, 4) : Absent();
               }));
   html += Row("Variance of yearly growth", each([](const ReportPress& p, const std::string& n) {
                 return p.growth_variance ? Fixed(n + "growth.variance", *p.growth_variance, 4)
                                          : Absent();
               }));
+  html +=
+      Row("Stochastic growth rate r: mean ln(N(t) / N(t − 1)) over the years alive",
+          each([](const ReportPress& p, const std::string& n) {
+            return p.stochastic_r ? Fixed(n + "stochastic_r.mean", *p.stochastic_r, 5) : Absent();
+          }));
+  html += Row("Standard error of r", each([](const ReportPress& p, const std::string& n) {
+                return p.stochastic_r_se ? Fixed(n + "stochastic_r.se", *p.stochastic_r_se, 5)
+                                         : Absent();
+              }));
+  html += Row("Standard error of the probability of extinction",
+              each([](const ReportPress& p, const std::string& n) {
+                return p.extinction_se ? Fixed(n + "extinction_se", *p.extinction_se, 4) : Absent();
+              }));
+  html += Row("Median time to extinction (the year by which half the trials died out)",
+              each([](const ReportPress& p, const std::string& n) {
+                if (!p.extinction) return Absent();
+                return p.median_time_to_extinction
+                           ? Count(n + "median_time_to_extinction", *p.median_time_to_extinction)
+                           : std::string("<td>none reached</td>");
+              }));
+  html += Row("Expected minimum abundance: mean smallest total of a trial (95 % interval)",
+              each([](const ReportPress& p, const std::string& n) {
+                return p.expected_minimum
+                           ? WithInterval(n + "expected_minimum", *p.expected_minimum)
+                           : Absent();
+              }));
+  html += Row("Mean total at the end, all trials (extinct ones as 0)",
+              each([](const ReportPress& p, const std::string& n) {
+                return p.end_mean_all ? Fixed(n + "total_at_end.all.mean", *p.end_mean_all, 1)
+                                      : Absent();
+              }));
+  html += Row("Mean total at the end, surviving trials",
+              each([](const ReportPress& p, const std::string& n) {
+                return p.end_mean_surviving
+                           ? Fixed(n + "total_at_end.surviving.mean", *p.end_mean_surviving, 1)
+                           : Absent();
+              }));
+  if (report.threshold)
+    html += Row("Probability of ending below " + GroupedInteger(*report.threshold) +
+                    " females (terminal; 95 % interval)",
+                each([](const ReportPress& p, const std::string& n) {
+                  return p.terminal_quasi_extinction ? WithInterval(n + "terminal_quasi_extinction",
+                                                                    *p.terminal_quasi_extinction)
+                                                     : Absent();
+                }));
+  if (report.decline_percent)
+    html += Row("Probability of falling to " + FixedText(*report.decline_percent, 1) +
+                    " % of the start or less (95 % interval)",
+                each([](const ReportPress& p, const std::string& n) {
+                  return p.decline ? WithInterval(n + "decline", *p.decline) : Absent();
+                }));
   html += "</tbody></table></div>\n";
   bool passed_cap = false;
   for (const ReportPress& p : report.presses) passed_cap = passed_cap || p.passed_cap > 0;
@@ -427,6 +479,12 @@ std::string ReproduceSection(const ReportData& report) {
     html += "<dt>Seeds</dt><dd id=\"seeds\">" + seeds +
             " (press k starts from the first seed + k − 1; give the first with --seed to repeat a "
             "clock-seeded run)</dd>\n";
+    if (report.seed_drawn && !SeedsOf(report).empty())
+      html += "<dt>Seed drawn</dt><dd id=\"seed-drawn\">the command had no --seed: add --seed " +
+              std::to_string(SeedsOf(report).front()) + " to repeat every press</dd>\n";
+    if (!report.table_sha256.empty())
+      html += "<dt>Table SHA-256</dt><dd class=\"file\" id=\"table-sha256\">" +
+              report.table_sha256 + "</dd>\n";
   }
   html += "<dt>Program</dt><dd id=\"version\">" + HtmlEscape(report.program) + " " +
           HtmlEscape(report.version) + "</dd>\n";

@@ -13,6 +13,7 @@
 #include "charts/tolerable_chart.h"
 #include "charts/trajectory_bands.h"
 #include "study/red_list.h"
+#include "study/summary_json.h"  // TableDigest
 
 namespace lumaq {
 
@@ -90,6 +91,10 @@ RiskSeries RiskSeriesOf(const PressSummary& press) {
 ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
                         const std::vector<std::string>& command_line) {
   ReportData report = ReportBaseOf(run, table, command_line);
+  if (run.provenance) {
+    report.seed_drawn = run.provenance->seed_drawn;
+    report.table_sha256 = TableDigest(run.provenance->table);
+  }
   if (run.analysis)
     report.analysis = ReportAnalysis{run.analysis->lambda,
                                      run.analysis->R0,
@@ -129,6 +134,26 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
     p.growth_variance = s.growth_variance;
     if (s.quasi_extinction && s.quasi_extinction->probability)
       p.quasi_extinction = IntervalOf(*s.quasi_extinction->probability);
+    if (s.stochastic_r) {
+      p.stochastic_r = s.stochastic_r->mean;
+      p.stochastic_r_se = s.stochastic_r->se;
+    }
+    p.extinction_se = s.extinction_se;
+    p.median_time_to_extinction = s.median_time_to_extinction;
+    if (const auto& m = s.expected_minimum; m && m->ci95_low && m->ci95_high)
+      p.expected_minimum = Interval{m->mean, *m->ci95_low, *m->ci95_high};
+    if (s.total_at_end) {
+      p.end_mean_all = s.total_at_end->all.mean;
+      p.end_mean_surviving = s.total_at_end->surviving.mean;
+    }
+    if (s.quasi_extinction)
+      for (const ThresholdRisk& risk : s.risk_curve)
+        if (risk.threshold == s.quasi_extinction->threshold)
+          p.terminal_quasi_extinction = IntervalOf(risk.terminal);
+    if (s.decline) {
+      p.decline = IntervalOf(s.decline->probability);
+      report.decline_percent = s.decline->percent;
+    }
     report.presses.push_back(p);
   }
   return report;

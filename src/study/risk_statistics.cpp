@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace lumaq {
 
@@ -41,6 +42,18 @@ long double SumOf(const std::map<Value, std::int64_t>& counts) {
 }
 
 }  // namespace
+
+MeanSd MeanSdOf(std::int64_t n, long double sum, long double sum_squares) {
+  MeanSd out;
+  out.trials = n;
+  if (n <= 0) return out;
+  const long double count = static_cast<long double>(n);
+  out.mean = static_cast<double>(sum / count);
+  if (n > 1)
+    out.sd = static_cast<double>(
+        std::sqrt(std::max(0.0L, (sum_squares - sum * sum / count) / (count - 1))));
+  return out;
+}
 
 Probability WilsonInterval(std::int64_t k, std::int64_t n, double z) {
   const double trials = static_cast<double>(n);
@@ -84,8 +97,93 @@ std::vector<YearProbability> CumulativeCurve(const std::map<std::int32_t, std::i
   return curve;
 }
 
+namespace {
+
+// The trials counted in `counts` whose value is below `limit`.
+std::int64_t CountBelow(const std::map<std::int64_t, std::int64_t>& counts, std::int64_t limit) {
+  std::int64_t below = 0;
+  for (auto at = counts.begin(); at != counts.end() && at->first < limit; ++at) below += at->second;
+  return below;
+}
+
+// Sum and sum of squares of the counted values, those above `above` only.
+std::pair<long double, long double> Sums(const std::map<std::int64_t, std::int64_t>& counts,
+                                         std::int64_t above, std::int64_t& n) {
+  long double sum = 0, squares = 0;
+  n = 0;
+  for (const auto& [value, count] : counts) {
+    if (value <= above) continue;
+    const long double v = static_cast<long double>(value);
+    const long double c = static_cast<long double>(count);
+    sum += v * c;
+    squares += v * v * c;
+    n += count;
+  }
+  return {sum, squares};
+}
+
+// The figures the peers' tools report beside the risk of extinction.
+void AddPeersFigures(const PressRecord& record, const std::vector<std::int64_t>& thresholds,
+                     PressSummary& out) {
+  const std::int64_t n = record.trials_ended;
+  if (n <= 0) return;
+  const double p = static_cast<double>(record.extinctions) / static_cast<double>(n);
+  out.extinction_se = std::sqrt(p * (1 - p) / static_cast<double>(n));
+  std::int64_t extinct = 0;
+  for (const auto& [year, count] : record.extinct_in_year) {
+    extinct += count;
+    if (2 * extinct >= n) {
+      out.median_time_to_extinction = year;
+      break;
+    }
+  }
+  // At the end: all trials' last totals, and those of the trials alive.
+  TotalsAt end;
+  end.year = record.years;
+  std::int64_t counted = 0;
+  auto [sum, squares] = Sums(record.final_totals, -1, counted);
+  end.all = MeanSdOf(counted, sum, squares);
+  std::tie(sum, squares) = Sums(record.final_totals, 0, counted);
+  end.surviving = MeanSdOf(counted, sum, squares);
+  out.total_at_end = end;
+  // By year: the trials extinct by then count 0 in "all".
+  auto extinct_at = record.extinct_in_year.begin();
+  std::int64_t extinct_by = 0;
+  for (const LivingTotals& living : record.living_by_year) {
+    for (; extinct_at != record.extinct_in_year.end() && extinct_at->first <= living.year;
+         ++extinct_at)
+      extinct_by += extinct_at->second;
+    TotalsAt at;
+    at.year = living.year;
+    at.all = MeanSdOf(living.trials + extinct_by, living.sum, living.sum_squares);
+    at.surviving = MeanSdOf(living.trials, living.sum, living.sum_squares);
+    out.total_by_year.push_back(at);
+  }
+  ExpectedMinimum minimum;
+  std::tie(sum, squares) = Sums(record.minimum_totals, -1, counted);
+  const MeanSd m = MeanSdOf(counted, sum, squares);
+  minimum.mean = m.mean.value_or(0);
+  minimum.sd = m.sd;
+  if (m.sd) {
+    const double half = kWilsonZ95 * *m.sd / std::sqrt(static_cast<double>(counted));
+    minimum.ci95_low = std::max(0.0, minimum.mean - half);
+    minimum.ci95_high = minimum.mean + half;
+  }
+  out.expected_minimum = minimum;
+  for (const std::int64_t threshold : thresholds)
+    out.risk_curve.push_back(
+        {threshold, WilsonInterval(CountBelow(record.minimum_totals_after_start, threshold), n),
+         WilsonInterval(CountBelow(record.final_totals, threshold), n)});
+  if (record.decline_percent)
+    out.decline =
+        Decline{*record.decline_percent, record.declined, WilsonInterval(record.declined, n)};
+}
+
+}  // namespace
+
 PressSummary SummarizePress(const PressRecord& record, std::int32_t press,
-                            std::optional<std::int64_t> threshold) {
+                            std::optional<std::int64_t> threshold,
+                            const std::vector<std::int64_t>& thresholds) {
   PressSummary out;
   out.press = press;
   out.seed = record.seed;
@@ -136,6 +234,7 @@ PressSummary SummarizePress(const PressRecord& record, std::int32_t press,
     }
     out.quasi_extinction = std::move(quasi);
   }
+  AddPeersFigures(record, thresholds, out);
   return out;
 }
 

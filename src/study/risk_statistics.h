@@ -36,8 +36,13 @@ double Percentile(const std::map<std::int64_t, std::int64_t>& counts, int percen
 std::vector<YearProbability> CumulativeCurve(const std::map<std::int32_t, std::int64_t>& events,
                                              std::int64_t n, std::int32_t years);
 
-// Everything of the summary for one recorded press (press: its number from 1).
+// The mean and sample standard deviation of n values of this sum and sum of squares.
+MeanSd MeanSdOf(std::int64_t n, long double sum, long double sum_squares);
+
+// Everything of the summary for one recorded press (press: its number from 1); `thresholds`
+// give the risk curve.
 PressSummary SummarizePress(const PressRecord& record, std::int32_t press,
-                            std::optional<std::int64_t> threshold);
+                            std::optional<std::int64_t> threshold,
+                            const std::vector<std::int64_t>& thresholds = {});
 
 }  // namespace lumaq

@@ -1,6 +1,8 @@
 #include "study/run_recorder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/reset.h"
 #include "model/run_displays.h"
@@ -15,6 +17,15 @@ void RunRecorder::PressStarted(std::uint32_t seed, std::int32_t trials, std::int
   press.seed = seed;
   press.trials = trials;
   press.years = years;
+  press.decline_percent = decline_;
+  press.totals_stride =
+      years > kTotalsByYearLimit
+          ? static_cast<std::int32_t>((static_cast<std::int64_t>(years) + kTotalsByYearLimit - 1) /
+                                      kTotalsByYearLimit)
+          : 1;
+  for (std::int64_t year = 0; year < years; year += press.totals_stride)
+    press.living_by_year.push_back({static_cast<std::int32_t>(year)});
+  press.living_by_year.push_back({years});
   presses_.push_back(std::move(press));
 }
 
@@ -24,6 +35,9 @@ void RunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
   log_years_ = 0;
   log_mean_ = 0;
   log_m2_ = 0;
+  start_total_ = min_total_ = last_total_;
+  min_total_after_start_ = std::numeric_limits<std::int64_t>::max();
+  kept_totals_.assign(1, last_total_);
   fell_below_ = false;
   trajectories_complete_before_ = press.trajectories_complete;
   trial_open_ = true;
@@ -48,6 +62,9 @@ void RunRecorder::YearEnded(std::int32_t, std::int32_t year, const ModelState& m
     log_m2_ += delta * (x - log_mean_);
   }
   last_total_ = m.NewTotal;
+  min_total_ = std::min(min_total_, last_total_);
+  min_total_after_start_ = std::min(min_total_after_start_, last_total_);
+  if (year % press.totals_stride == 0 || year == press.years) kept_totals_.push_back(last_total_);
   if (keeping_totals_) press.trajectories.back().totals.push_back(last_total_);
   if (threshold_ && !fell_below_ && last_total_ < *threshold_) {
     fell_below_ = true;
@@ -67,6 +84,19 @@ void RunRecorder::TrialEnded(std::int32_t, std::int32_t years, TrialEnd why) {
     ++press.passed_cap;
   }
   ++press.final_totals[last_total_];
+  ++press.minimum_totals[min_total_];
+  ++press.minimum_totals_after_start[min_total_after_start_];
+  if (press.decline_percent && static_cast<long double>(min_total_after_start_) * 100 <=
+                                   static_cast<long double>(*press.decline_percent) * start_total_)
+    ++press.declined;
+  for (std::size_t i = 0; i < kept_totals_.size() && i < press.living_by_year.size(); ++i) {
+    if (kept_totals_[i] <= 0) continue;
+    const long double total = static_cast<long double>(kept_totals_[i]);
+    LivingTotals& living = press.living_by_year[i];
+    ++living.trials;
+    living.sum += total;
+    living.sum_squares += total * total;
+  }
   if (log_years_ > 0) {
     // Chan's combination of the press's mean and squared deviations with the trial's.
     const long double n_a = static_cast<long double>(press.log_growth_years);

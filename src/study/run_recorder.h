@@ -27,6 +27,19 @@ struct Trajectory {
   std::vector<std::int64_t> totals;
 };
 
+// The totals of the trials alive at the end of one year (year 0: the start): how many, and the
+// sum of their totals and of the squares.
+struct LivingTotals {
+  std::int32_t year = 0;
+  std::int64_t trials = 0;
+  long double sum = 0;
+  long double sum_squares = 0;
+};
+
+// Years of a press kept by year for the totals: every year up to this many, beyond every s-th
+// (s = ceil(years / limit)) and the last.
+inline constexpr std::int32_t kTotalsByYearLimit = 1'000;
+
 // One press of Run as recorded.
 struct PressRecord {
   std::uint32_t seed = 0;  // the seed the press started from
@@ -52,6 +65,18 @@ struct PressRecord {
   std::int64_t log_growth_years = 0;
   long double log_growth_mean = 0;
   long double log_growth_m2 = 0;
+  // Each trial's smallest total over years 0 .. its last -> trials (the minimum abundance),
+  // and over years 1 .. its last -> trials (a trial fell below N in some year 1 .. Y exactly
+  // when this is below N).
+  std::map<std::int64_t, std::int64_t> minimum_totals;
+  std::map<std::int64_t, std::int64_t> minimum_totals_after_start;
+  // With a decline: its percent, and the trials whose total at the end of some year 1 .. Y was
+  // that percent of their start or less.
+  std::optional<double> decline_percent;
+  std::int64_t declined = 0;
+  // The living trials' totals by year: years 0, s, 2s, ... and the last, s = totals_stride.
+  std::int32_t totals_stride = 1;
+  std::vector<LivingTotals> living_by_year;
   // The first trials' totals, as many as the limit allowed.
   std::vector<Trajectory> trajectories;
   bool trajectories_complete = true;  // every trial's totals are in `trajectories`
@@ -71,6 +96,14 @@ class RunRecorder : public RunObserver {
   // Hands over the presses recorded so far, leaving none.
   std::vector<PressRecord> TakePresses() { return std::exchange(presses_, {}); }
   std::optional<std::int64_t> Threshold() const { return threshold_; }
+  // Also counts the trials that fall to `percent` % of their start or below (from the next
+  // press on).
+  void SetDecline(std::optional<double> percent) { decline_ = percent; }
+  // The thresholds of the risk curve, ascending.
+  void SetRiskThresholds(std::vector<std::int64_t> thresholds) {
+    risk_thresholds_ = std::move(thresholds);
+  }
+  const std::vector<std::int64_t>& RiskThresholds() const { return risk_thresholds_; }
 
   void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
   void TrialStarted(std::int32_t trial, const ModelState& m) override;
@@ -84,6 +117,8 @@ class RunRecorder : public RunObserver {
 
  private:
   std::optional<std::int64_t> threshold_;
+  std::optional<double> decline_;
+  std::vector<std::int64_t> risk_thresholds_;
   std::int64_t totals_left_;  // totals the limit still allows
   std::vector<PressRecord> presses_;
   // The trial under way.
@@ -92,6 +127,11 @@ class RunRecorder : public RunObserver {
   std::int64_t log_years_ = 0;
   long double log_mean_ = 0;
   long double log_m2_ = 0;
+  // Its start, smallest totals and its totals in the years kept by year.
+  std::int64_t start_total_ = 0;
+  std::int64_t min_total_ = 0;
+  std::int64_t min_total_after_start_ = 0;
+  std::vector<std::int64_t> kept_totals_;
   bool fell_below_ = false;
   std::int32_t fell_below_year_ = 0;
   bool keeping_totals_ = false;

@@ -60,6 +60,46 @@ struct StochasticGrowth {
   std::optional<double> se;
 };
 
+// A mean and sample standard deviation over some trials.
+struct MeanSd {
+  std::int64_t trials = 0;
+  std::optional<double> mean;  // absent without trials
+  std::optional<double> sd;    // absent for fewer than 2
+};
+
+// The total of females at the end of a year: over all trials (a trial that died out counts 0
+// in every later year; one that passed 1,000,000 is left out after that year) and over the
+// trials still alive (total above 0).
+struct TotalsAt {
+  std::int32_t year = 0;
+  MeanSd all;
+  MeanSd surviving;
+};
+
+// The expected minimum abundance: the mean over trials of each trial's smallest total, years 0
+// to its last, with the standard deviation and the 95 % interval of the mean (mean -+ z sd /
+// sqrt(trials), its low end not below 0).
+struct ExpectedMinimum {
+  double mean = 0;
+  std::optional<double> sd;
+  std::optional<double> ci95_low, ci95_high;
+};
+
+// The risk of falling below a threshold N: in some year 1 .. Y (interval) and at the end of
+// the trial (terminal).
+struct ThresholdRisk {
+  std::int64_t threshold = 0;
+  Probability interval;
+  Probability terminal;
+};
+
+// The risk of falling to `percent` % of the starting total or less in some year 1 .. Y.
+struct Decline {
+  double percent = 0;
+  std::int64_t trials = 0;
+  Probability probability;
+};
+
 // One press of Run.
 struct PressSummary {
   std::int32_t press = 0;  // from 1
@@ -80,6 +120,16 @@ struct PressSummary {
   std::optional<double> growth_variance;            // absent where the window shows "##"
   std::optional<QuasiExtinction> quasi_extinction;  // only with a threshold
   std::optional<StochasticGrowth> stochastic_r;     // absent without a year counted
+  // sqrt(p (1 - p) / n) of the probability of extinction; absent without trials.
+  std::optional<double> extinction_se;
+  // The first year by whose end at least half the trials had died out; absent when fewer did.
+  std::optional<std::int32_t> median_time_to_extinction;
+  std::optional<TotalsAt> total_at_end;  // every trial's last total; absent without trials
+  std::optional<ExpectedMinimum> expected_minimum;  // absent without trials
+  // Years 0 .. years: every year up to kTotalsByYearLimit years, beyond every s-th and the last.
+  std::vector<TotalsAt> total_by_year;
+  std::vector<ThresholdRisk> risk_curve;  // one per threshold, ascending; none without
+  std::optional<Decline> decline;         // only with a decline
 };
 
 // What made a run, so that a reader can check it and repeat it.

@@ -49,6 +49,48 @@ std::string CurveJson(const std::vector<YearProbability>& curve, const std::stri
   return out + "\n" + indent + "]";
 }
 
+std::string MeanSdJson(const MeanSd& m) {
+  return "{\"trials\": " + std::to_string(m.trials) + ", \"mean\": " + Real(m.mean) +
+         ", \"sd\": " + Real(m.sd) + "}";
+}
+
+std::string TotalsJson(const TotalsAt& t) {
+  return "\"all\": " + MeanSdJson(t.all) + ", \"surviving\": " + MeanSdJson(t.surviving);
+}
+
+// The peers' figures, each line after ",\n".
+std::string PeersJson(const PressSummary& s, const std::string& in) {
+  std::string out = ",\n" + in + "\"extinction_se\": " + Real(s.extinction_se);
+  out += ",\n" + in + "\"median_time_to_extinction\": " + Number(s.median_time_to_extinction);
+  out += ",\n" + in + "\"total_at_end\": ";
+  out += s.total_at_end ? "{" + TotalsJson(*s.total_at_end) + "}" : "null";
+  out += ",\n" + in + "\"expected_minimum\": ";
+  if (const auto& m = s.expected_minimum)
+    out += "{\"mean\": " + PlainNumber(m->mean) + ", \"sd\": " + Real(m->sd) +
+           ", \"ci95_low\": " + Real(m->ci95_low) + ", \"ci95_high\": " + Real(m->ci95_high) + "}";
+  else
+    out += "null";
+  out += ",\n" + in + "\"total_by_year\": [";
+  for (std::size_t i = 0; i < s.total_by_year.size(); ++i)
+    out += (i ? ",\n" : "\n") + in + "  {\"year\": " + std::to_string(s.total_by_year[i].year) +
+           ", " + TotalsJson(s.total_by_year[i]) + "}";
+  out += s.total_by_year.empty() ? "]" : "\n" + in + "]";
+  if (s.quasi_extinction) {
+    out += ",\n" + in + "\"risk_curve\": [";
+    for (std::size_t i = 0; i < s.risk_curve.size(); ++i)
+      out += (i ? ",\n" : "\n") + in +
+             "  {\"threshold\": " + std::to_string(s.risk_curve[i].threshold) +
+             ", \"interval\": " + ProbabilityJson(s.risk_curve[i].interval) +
+             ", \"terminal\": " + ProbabilityJson(s.risk_curve[i].terminal) + "}";
+    out += s.risk_curve.empty() ? "]" : "\n" + in + "]";
+  }
+  if (const auto& d = s.decline)
+    out += ",\n" + in + "\"decline\": {\"percent\": " + PlainNumber(d->percent) +
+           ", \"trials\": " + std::to_string(d->trials) +
+           ", \"probability\": " + ProbabilityJson(d->probability) + "}";
+  return out;
+}
+
 std::string PressJson(const PressSummary& s) {
   const std::string in = "      ";
   std::string out = "    {\n";
@@ -88,19 +130,21 @@ std::string PressJson(const PressSummary& s) {
            ", \"se\": " + Real(r->se) + ", \"years\": " + std::to_string(r->years) + "}";
   else
     out += "null";
-  return out + "\n    }";
+  return out + PeersJson(s, in) + "\n    }";
 }
 
 }  // namespace
 
 RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
                         const std::string& file) {
-  return SummarizePresses(recorder.Presses(), recorder.Threshold(), version, file);
+  return SummarizePresses(recorder.Presses(), recorder.Threshold(), version, file,
+                          recorder.RiskThresholds());
 }
 
 RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
                             std::optional<std::int64_t> threshold, const std::string& version,
-                            const std::string& file) {
+                            const std::string& file,
+                            const std::vector<std::int64_t>& risk_thresholds) {
   RunSummary summary;
   summary.version = version;
   summary.file = file;
@@ -112,7 +156,7 @@ RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
   for (std::size_t k = 0; k < presses.size(); ++k) {
     summary.seeds.push_back(presses[k].seed);
     summary.presses.push_back(
-        SummarizePress(presses[k], static_cast<std::int32_t>(k + 1), threshold));
+        SummarizePress(presses[k], static_cast<std::int32_t>(k + 1), threshold, risk_thresholds));
   }
   return summary;
 }

@@ -18,7 +18,14 @@
 //      "growth": {"mean", "variance"} (the window's: years after a trial ended count 0 %),
 //      "quasi_extinction": {"threshold", "trials_below", "probability": {...}, "by_year": [...]}
 //      (only with a threshold),
-//      "stochastic_r": {"mean", "sd", "se", "years"} (see StochasticGrowth)} ],
+//      "stochastic_r": {"mean", "sd", "se", "years"} (see StochasticGrowth),
+//      "extinction_se", "median_time_to_extinction",
+//      "total_at_end": {"all": {"trials", "mean", "sd"}, "surviving": {...}},
+//      "expected_minimum": {"mean", "sd", "ci95_low", "ci95_high"},
+//      "total_by_year": [{"year", "all": {...}, "surviving": {...}}, ...],
+//      "risk_curve": [{"threshold", "interval": {probability}, "terminal": {...}}, ...]
+//      (only with a threshold),
+//      "decline": {"percent", "trials", "probability": {...}} (only with a decline)} ],
 //   and with a provenance:
 //   "schema_version": 2, "seed_from": "--seed" or "drawn",
 //   "table": {"sha256": the digest of the table as "Save values" writes it,
@@ -45,7 +52,8 @@ RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
 // recorder's threshold.
 RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
                             std::optional<std::int64_t> threshold, const std::string& version,
-                            const std::string& file);
+                            const std::string& file,
+                            const std::vector<std::int64_t>& risk_thresholds = {});
 
 // The summary as a JSON object, ended by a line end.
 std::string SummaryJson(const RunSummary& summary);

@@ -1,6 +1,9 @@
 // lumaq-batch's seeds, standard streams and the figures a study reports, run as a user runs
 // them.
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -300,6 +303,168 @@ TEST_F(FiguresTest, TrialsCsvAgreesWithTheTrajectories) {
                   (first_below ? std::to_string(first_below) : "") + "\n";
     }
     EXPECT_EQ(ReadFile(dir_ / "trials.csv"), expected);
+  }
+}
+
+// Figures of the summary, worked out again from the trajectory file of the same run.
+struct Expected {
+  double mean = 0, sd = 0;
+  std::int64_t n = 0;
+};
+
+Expected MeanSdOf(const std::vector<double>& values) {
+  Expected e;
+  e.n = static_cast<std::int64_t>(values.size());
+  for (double v : values) e.mean += v / double(values.size());
+  double squares = 0;
+  for (double v : values) squares += (v - e.mean) * (v - e.mean);
+  if (values.size() > 1) e.sd = std::sqrt(squares / double(values.size() - 1));
+  return e;
+}
+
+// `actual` (a {"trials", "mean", "sd"} object) holds these values.
+void ExpectMeanSd(const Json& actual, const std::vector<double>& values) {
+  const Expected e = MeanSdOf(values);
+  EXPECT_EQ(actual.at("trials"), e.n);
+  if (e.n == 0) {
+    EXPECT_TRUE(actual.at("mean").is_null());
+    return;
+  }
+  EXPECT_NEAR(actual.at("mean").get<double>(), e.mean, 1e-9 * (1 + std::abs(e.mean)));
+  if (e.n < 2)
+    EXPECT_TRUE(actual.at("sd").is_null());
+  else
+    EXPECT_NEAR(actual.at("sd").get<double>(), e.sd, 1e-9 * (1 + e.sd));
+}
+
+TEST_F(FiguresTest, PeersFiguresAgreeWithTheTrajectories) {
+  const std::vector<std::int64_t> thresholds = {4, 10, 20, 30};
+  for (const Study& study : kStudies) {
+    SCOPED_TRACE(study.name);
+    WriteTable("t.lmq", study.table);
+    Args args = study.args;
+    args.insert(args.end(), {"--seed", "31", "--threshold", "20,4,10-30/10", "--decline", "50",
+                             "--trajectories", "paths.csv", "--summary", "s.json", "t.lmq"});
+    const Result result = Run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Json summary = Summary("s.json");
+    EXPECT_EQ(summary.at("threshold"), 20);  // the first given
+    const std::vector<TrialPath> paths = TrialPaths(ReadFile(dir_ / "paths.csv"));
+    const int years = std::stoi(study.args[1]);
+    for (const Json& press : summary.at("results")) {
+      const int number = press.at("press");
+      SCOPED_TRACE(number);
+      std::vector<const TrialPath*> trials;
+      for (const TrialPath& path : paths)
+        if (path.press == number) trials.push_back(&path);
+      const auto n = static_cast<std::int64_t>(trials.size());
+      ASSERT_EQ(press.at("trials"), n);
+
+      // Extinction: its standard error and the year by which half the trials had died out.
+      std::vector<int> extinct_years;
+      for (const TrialPath* t : trials)
+        if (t->totals.back() == 0) extinct_years.push_back(int(t->totals.size()) - 1);
+      std::sort(extinct_years.begin(), extinct_years.end());
+      const double p = double(extinct_years.size()) / double(n);
+      EXPECT_NEAR(press.at("extinction_se").get<double>(), std::sqrt(p * (1 - p) / double(n)),
+                  1e-15);
+      if (2 * extinct_years.size() >= std::size_t(n))
+        EXPECT_EQ(press.at("median_time_to_extinction"), extinct_years[(n + 1) / 2 - 1]);
+      else
+        EXPECT_TRUE(press.at("median_time_to_extinction").is_null());
+
+      // The totals at the end, and by year.
+      std::vector<double> finals, surviving_finals;
+      for (const TrialPath* t : trials) {
+        finals.push_back(double(t->totals.back()));
+        if (t->totals.back() > 0) surviving_finals.push_back(double(t->totals.back()));
+      }
+      ExpectMeanSd(press.at("total_at_end").at("all"), finals);
+      ExpectMeanSd(press.at("total_at_end").at("surviving"), surviving_finals);
+      const Json& by_year = press.at("total_by_year");
+      ASSERT_EQ(by_year.size(), std::size_t(years) + 1);  // every year while within 1,000
+      for (int y = 0; y <= years; ++y) {
+        ASSERT_EQ(by_year[y].at("year"), y);
+        std::vector<double> all, alive;
+        for (const TrialPath* t : trials) {
+          const int end = int(t->totals.size()) - 1;
+          if (y <= end) {
+            all.push_back(double(t->totals[y]));
+            if (t->totals[y] > 0) alive.push_back(double(t->totals[y]));
+          } else if (t->totals.back() == 0) {
+            all.push_back(0);  // died out before
+          }
+        }
+        SCOPED_TRACE("year " + std::to_string(y));
+        ExpectMeanSd(by_year[y].at("all"), all);
+        ExpectMeanSd(by_year[y].at("surviving"), alive);
+      }
+
+      // The expected minimum abundance and its interval.
+      std::vector<double> minima;
+      for (const TrialPath* t : trials)
+        minima.push_back(double(*std::min_element(t->totals.begin(), t->totals.end())));
+      const Expected minimum = MeanSdOf(minima);
+      const Json& em = press.at("expected_minimum");
+      EXPECT_NEAR(em.at("mean").get<double>(), minimum.mean, 1e-9 * (1 + minimum.mean));
+      if (n > 1) {
+        const double half = 1.959964 * minimum.sd / std::sqrt(double(n));
+        EXPECT_NEAR(em.at("ci95_low").get<double>(), std::max(0.0, minimum.mean - half),
+                    1e-9 * (1 + minimum.mean));
+        EXPECT_NEAR(em.at("ci95_high").get<double>(), minimum.mean + half,
+                    1e-9 * (1 + minimum.mean));
+      } else {
+        EXPECT_TRUE(em.at("ci95_low").is_null());
+      }
+
+      // The risk curve: below N at the end of some year 1 .. Y, and at the end.
+      ASSERT_EQ(press.at("risk_curve").size(), thresholds.size());
+      for (std::size_t i = 0; i < thresholds.size(); ++i) {
+        const std::int64_t N = thresholds[i];
+        SCOPED_TRACE("threshold " + std::to_string(N));
+        int interval = 0, terminal = 0;
+        for (const TrialPath* t : trials) {
+          if (std::any_of(t->totals.begin() + 1, t->totals.end(),
+                          [N](std::int64_t total) { return total < N; }))
+            ++interval;
+          if (t->totals.back() < N) ++terminal;
+        }
+        const Json& point = press.at("risk_curve")[i];
+        EXPECT_EQ(point.at("threshold"), N);
+        EXPECT_EQ(point.at("interval").at("estimate").get<double>(), double(interval) / double(n));
+        EXPECT_EQ(point.at("terminal").at("estimate").get<double>(), double(terminal) / double(n));
+        if (N == 20)
+          EXPECT_EQ(point.at("interval"), press.at("quasi_extinction").at("probability"));
+      }
+
+      // Falling to half the start or less.
+      int declined = 0;
+      for (const TrialPath* t : trials)
+        if (std::any_of(t->totals.begin() + 1, t->totals.end(),
+                        [&](std::int64_t total) { return total * 100 <= 50 * t->totals[0]; }))
+          ++declined;
+      EXPECT_EQ(press.at("decline").at("trials"), declined);
+      EXPECT_EQ(press.at("decline").at("percent"), 50);
+
+      // The stochastic growth rate over the years alive at both ends.
+      std::vector<double> logs;
+      for (const TrialPath* t : trials)
+        for (std::size_t y = 1; y < t->totals.size(); ++y)
+          if (t->totals[y - 1] > 0 && t->totals[y] > 0)
+            logs.push_back(std::log(double(t->totals[y]) / double(t->totals[y - 1])));
+      const Expected r = MeanSdOf(logs);
+      const Json& sr = press.at("stochastic_r");
+      if (logs.empty()) {
+        EXPECT_TRUE(sr.is_null());
+        continue;
+      }
+      EXPECT_EQ(sr.at("years"), r.n);
+      EXPECT_NEAR(sr.at("mean").get<double>(), r.mean, 1e-12);
+      if (r.n > 1) {
+        EXPECT_NEAR(sr.at("sd").get<double>(), r.sd, 1e-12);
+        EXPECT_NEAR(sr.at("se").get<double>(), r.sd / std::sqrt(double(r.n)), 1e-12);
+      }
+    }
   }
 }
 

@@ -33,6 +33,14 @@ TEST(SummaryJsonTest, WholeTextOfAPress) {
   quasi.by_year = {{1, {0.25, 0.125, 0.75}}, {2, {0.25, 0.125, 0.75}}};
   press.quasi_extinction = quasi;
   press.stochastic_r = StochasticGrowth{5, -0.125, 0.5, std::nullopt};
+  press.extinction_se = 0.25;
+  press.median_time_to_extinction = 2;
+  press.total_at_end = TotalsAt{2, MeanSd{4, 1.5, 0.5}, MeanSd{1, 6, std::nullopt}};
+  press.expected_minimum = ExpectedMinimum{1.25, 0.5, 0.75, 1.75};
+  press.total_by_year = {TotalsAt{0, MeanSd{4, 5, 0}, MeanSd{4, 5, 0}},
+                         TotalsAt{2, MeanSd{4, 1.5, 0.5}, MeanSd{0, std::nullopt, std::nullopt}}};
+  press.risk_curve = {ThresholdRisk{10, {0.25, 0.125, 0.75}, {0.5, 0.25, 0.75}}};
+  press.decline = Decline{12.5, 3, {0.75, 0.5, 1}};
   summary.presses = {press};
   EXPECT_EQ(SummaryJson(summary),
             R"({
@@ -68,7 +76,19 @@ TEST(SummaryJsonTest, WholeTextOfAPress) {
           {"year": 2, "estimate": 0.25, "ci95_low": 0.125, "ci95_high": 0.75}
         ]
       },
-      "stochastic_r": {"mean": -0.125, "sd": 0.5, "se": null, "years": 5}
+      "stochastic_r": {"mean": -0.125, "sd": 0.5, "se": null, "years": 5},
+      "extinction_se": 0.25,
+      "median_time_to_extinction": 2,
+      "total_at_end": {"all": {"trials": 4, "mean": 1.5, "sd": 0.5}, "surviving": {"trials": 1, "mean": 6, "sd": null}},
+      "expected_minimum": {"mean": 1.25, "sd": 0.5, "ci95_low": 0.75, "ci95_high": 1.75},
+      "total_by_year": [
+        {"year": 0, "all": {"trials": 4, "mean": 5, "sd": 0}, "surviving": {"trials": 4, "mean": 5, "sd": 0}},
+        {"year": 2, "all": {"trials": 4, "mean": 1.5, "sd": 0.5}, "surviving": {"trials": 0, "mean": null, "sd": null}}
+      ],
+      "risk_curve": [
+        {"threshold": 10, "interval": {"estimate": 0.25, "ci95_low": 0.125, "ci95_high": 0.75}, "terminal": {"estimate": 0.5, "ci95_low": 0.25, "ci95_high": 0.75}}
+      ],
+      "decline": {"percent": 12.5, "trials": 3, "probability": {"estimate": 0.75, "ci95_low": 0.5, "ci95_high": 1}}
     }
   ]
 }
@@ -103,9 +123,12 @@ TEST(SummaryJsonTest, UndefinedFiguresAreNull) {
   for (const char* text :
        {"\"extinction_probability\": null,", "\"extinct_by_year\": [],",
         "\"years_to_extinction\": null,", "\"final_total\": null,",
-        "\"growth\": {\"mean\": null, \"variance\": null},\n", "\"stochastic_r\": null\n"})
+        "\"growth\": {\"mean\": null, \"variance\": null},\n", "\"stochastic_r\": null,\n",
+        "\"extinction_se\": null,\n", "\"median_time_to_extinction\": null,\n",
+        "\"total_at_end\": null,\n", "\"expected_minimum\": null,\n", "\"total_by_year\": []\n"})
     EXPECT_NE(json.find(text), std::string::npos) << text << "\n" << json;
-  EXPECT_EQ(json.find("quasi_extinction"), std::string::npos);
+  for (const char* absent : {"quasi_extinction", "risk_curve", "decline"})
+    EXPECT_EQ(json.find(absent), std::string::npos) << absent;
 }
 
 }  // namespace
