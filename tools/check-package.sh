@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package (cmake --preset package, then cpack --preset deb, in build-package/)
 # and checks it: lintian --pedantic reports no error and no warning; its file list and control
 # fields; both programs stripped, hardened as dpkg-buildflags asks (stack protector,
@@ -6,8 +8,9 @@
 # package; the menu entry, AppStream entry, file type, icons and manuals as the package holds
 # them; COPYING, the copyright file, the change log and the bash completion; and that a second
 # build of the same commit in another folder gives the same bytes. SOURCE_DATE_EPOCH is the date
-# of the last commit unless it is set. Needs the extras of tools/install-deps.sh --package. Run
-# from anywhere in the repository.
+# of the last commit unless it is set. Then `reuse lint` of the repository, where reuse is
+# installed. Needs the extras of tools/install-deps.sh --package. Run from anywhere in the
+# repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli lintian readelf \
@@ -229,6 +232,15 @@ check "appstreamcli validate" "✔ Validation was successful." \
   "$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1 | sed '/^$/d' ||
      echo "status $?")"
 check "release in the metainfo" "1" "$(grep -c "<release version=\"$version\" date=\"" "$metainfo")"
+
+# The licence of every file of the repository, by the REUSE conventions.
+if command -v reuse >/dev/null; then
+  reuse_output=$(reuse lint 2>&1) && reuse_status=0 || reuse_status=$?
+  check "reuse lint" "0" "$reuse_status"
+  ((reuse_status == 0)) || echo "$reuse_output"
+else
+  echo "check-package: reuse lint skipped: reuse is not installed (tools/install-deps.sh --package)"
+fi
 
 echo "package check of $deb: $passed passed, $failed failed"
 ((failed == 0))
