@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "charts/html_text.h"
+#include "charts/series_thinning.h"
 
 #include "charts/chart_style.h"
 
@@ -49,10 +50,10 @@ QLineSeries* AddLine(QChart& chart, const QString& name, const std::vector<doubl
                      Qt::PenStyle style) {
   auto* line = new QLineSeries(&chart);
   line->setName(LabelText(name));
+  const PlotLine thin = ThinLine(xs, values);
   QList<QPointF> points;
-  points.reserve(static_cast<qsizetype>(values.size()));
-  for (std::size_t i = 0; i < values.size() && i < xs.size(); ++i)
-    points.append(QPointF(xs[i], values[i]));
+  points.reserve(static_cast<qsizetype>(thin.ys.size()));
+  for (std::size_t i = 0; i < thin.ys.size(); ++i) points.append(QPointF(thin.xs[i], thin.ys[i]));
   line->replace(points);
   QPen pen(color, width, style);
   pen.setCapStyle(Qt::FlatCap);
@@ -68,11 +69,14 @@ QAreaSeries* AddBand(QChart& chart, const QString& name, const std::vector<doubl
   auto* area = new QAreaSeries(&chart);
   auto* upper = new QLineSeries(area);
   auto* lower = new QLineSeries(area);
-  for (std::size_t i = 0; i < low.size() && i < high.size() && i < xs.size(); ++i) {
-    const double x = xs[i];
-    upper->append(x, high[i]);
-    lower->append(x, low[i]);
+  const PlotBand thin = ThinBand(xs, low, high);
+  QList<QPointF> upper_points, lower_points;
+  for (std::size_t i = 0; i < thin.xs.size(); ++i) {
+    upper_points.append(QPointF(thin.xs[i], thin.high[i]));
+    lower_points.append(QPointF(thin.xs[i], thin.low[i]));
   }
+  upper->replace(upper_points);
+  lower->replace(lower_points);
   area->setUpperSeries(upper);
   area->setLowerSeries(lower);
   area->setName(LabelText(name));

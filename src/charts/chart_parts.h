@@ -20,7 +20,9 @@ namespace lumaq::chart_parts {
 // Removes every series and axis of `chart` (and deletes them), so a builder can fill it again.
 void ClearChart(QChart& chart);
 
-// A line through (x0 + i, values[i]) added to `chart`, with `name` in the legend.
+// A line through (x0 + i, values[i]) added to `chart`, with `name` in the legend. Lines and
+// bands of more points than a picture shows are thinned to the same picture (ThinLine,
+// ThinBand).
 QLineSeries* AddLine(QChart& chart, const QString& name, double x0,
                      const std::vector<double>& values, const QColor& color, double width,
                      Qt::PenStyle style = Qt::SolidLine);

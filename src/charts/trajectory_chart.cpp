@@ -13,6 +13,7 @@
 
 #include "charts/chart_parts.h"
 #include "charts/chart_style.h"
+#include "charts/series_thinning.h"
 
 namespace lumaq {
 
@@ -144,8 +145,11 @@ void FillTrajectoryChart(QChart& chart, const TrajectoryBands& bands, const RunC
     marks->setMarkerSize(11);
     marks->setColor(style::kVermillion);
     marks->setBorderColor(style::kBlack);
+    std::vector<double> above;
     for (std::size_t y = 0; y < years; ++y)
-      if (std::isinf(bands.median[y])) marks->append(static_cast<double>(y), at.At(bands.cap));
+      if (std::isinf(bands.median[y])) above.push_back(static_cast<double>(y));
+    // Marks 11 px wide: a few hundred fill any chart's width.
+    for (const double y : ThinMarks(above, kMaxPlotPoints / 8)) marks->append(y, at.At(bands.cap));
     if (marks->count() > 0) {
       chart.addSeries(marks);
       series.push_back(marks);

@@ -236,6 +236,27 @@ TEST_F(OutputsTest, RunsStayWithinAGibibyte) {
     EXPECT_EQ(summary.status, 1);
     EXPECT_TRUE(summary.err.ends_with("Out of memory.\n")) << summary.err;
   }
+
+  // 1,000 presses of 10,000 years with their summary: the curves of every year of every press
+  // are more than the limit holds, which the run says rather than being killed.
+  const Result presses = Run({"--quiet", "--years", "10000", "--trials", "2", "--presses", "1000",
+                              "--seed", "2", "--summary", "p.json", "herd.lmq"},
+                             "LC_ALL=C", limit);
+  if (presses.status != 0) {
+    EXPECT_EQ(presses.status, 1);
+    EXPECT_TRUE(presses.err.ends_with("Out of memory.\n")) << presses.err;
+  }
+
+  // 10 trials of 1,000,000 years drawn and reported: each line is thinned to what the picture
+  // shows, so the files stay small and the run within the limit.
+  const Result pictures =
+      Run({"--quiet", "--years", "1000000", "--trials", "10", "--seed", "5", "--plot-trajectories",
+           "long.svg", "--report", "long.html", "lasting.lmq"},
+          "LC_ALL=C QT_QPA_PLATFORM=offscreen", limit);
+  EXPECT_EQ(pictures.status, 0) << pictures.err;
+  EXPECT_LT(fs::file_size(dir_ / "long.svg"), 4u << 20);
+  EXPECT_LT(fs::file_size(dir_ / "long.html"), 8u << 20);
+  EXPECT_EQ(ReadFile(dir_ / "long.svg").rfind("<?xml", 0), 0u);
 }
 
 }  // namespace

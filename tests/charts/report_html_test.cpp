@@ -273,7 +273,7 @@ TEST(ReportInBrowser, ShowsChartsAndNumbersAndRequestsNothing) {
 
   // On a phone-sized screen the page still draws its charts.
   const testing::BrowserResult narrow =
-      testing::OpenInChromium(page, dir / "narrow", dir / "narrow.png", 390, 2400);
+      testing::OpenInChromium(page, dir / "narrow", dir / "narrow.png", 390, 6000);
   ASSERT_TRUE(narrow.error.empty()) << narrow.error;
   QImage small(QString::fromStdString((dir / "narrow.png").string()));
   EXPECT_EQ(small.width(), 390);
