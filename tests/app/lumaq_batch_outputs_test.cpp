@@ -189,6 +189,10 @@ TEST_F(OutputsTest, AHardLinkedOutputOfSeveralMegabytesIsReplaced) {
 // Under a limit of 1 GiB of address space, as a shared machine sets it, the runs that used to
 // take many gigabytes or be killed finish, or say what is too large.
 TEST_F(OutputsTest, RunsStayWithinAGibibyte) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so no program of this "
+                  "build starts under a limit of 1 GiB; the ordinary build runs this test";
+#endif
   const std::string limit = "ulimit -v 1048576 &&";
   // 60,000 values (short ones: the system takes at most 128 KiB in one argument), read by the
   // shell from a file.
