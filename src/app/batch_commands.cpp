@@ -131,9 +131,16 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     if (options.plot_sweep || options.report) {
       // Qt starts only now, on the off-screen platform.
       OffscreenGui gui;
+      SweepPictureRequest request;
+      request.chart = options.plot_sweep;
+      request.report = options.report;
+      request.table = table;
+      request.command_line = command_line;
+      if (options.plot_size)
+        std::tie(request.chart_size.width, request.chart_size.height) = *options.plot_size;
+      request.chart_size.dpi = options.dpi;
       WriteSweepPictures(
-          {options.plot_sweep, options.report, table, command_line}, results.front().summary,
-          options.sweep.Names(), rows,
+          request, results.front().summary, options.sweep.Names(), rows,
           [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); });
     }
     text = options.summary == "-"     ? summary

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/batch_commands.h"
@@ -256,6 +257,9 @@ int main(int argc, char** argv) {
         request.scale = options.log      ? lumaq::ValueScale::kLog
                         : options.linear ? lumaq::ValueScale::kLinear
                                          : lumaq::ValueScale::kAuto;
+        if (options.plot_size)
+          std::tie(request.chart_size.width, request.chart_size.height) = *options.plot_size;
+        request.chart_size.dpi = options.dpi;
         request.command_line.assign(argv, argv + argc);
         lumaq::WriteStudyPictures(
             request, run, *recorder,

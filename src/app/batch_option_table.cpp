@@ -66,6 +66,25 @@ std::string ChartFile(const std::string& name, const std::string& text) {
   return text;
 }
 
+// "WIDTHxHEIGHT" of --plot-size, each side a whole number of pixels within the bounds.
+std::pair<int, int> ParseSize(const std::string& text) {
+  const auto refuse = [&] {
+    return EUsage("--plot-size needs WIDTHxHEIGHT in pixels, each from " +
+                  std::to_string(kChartSideMin) + " to " + std::to_string(kChartSideMax) +
+                  " (1000x620), not \"" + text + "\"");
+  };
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) throw refuse();
+  try {
+    return {static_cast<int>(
+                ParseWhole("--plot-size", text.substr(0, x), kChartSideMin, kChartSideMax)),
+            static_cast<int>(
+                ParseWhole("--plot-size", text.substr(x + 1), kChartSideMin, kChartSideMax))};
+  } catch (const EUsage&) {
+    throw refuse();
+  }
+}
+
 // The parsed term, or a usage error naming the option and the problem.
 template <typename Parse>
 auto Parsed(const char* name, Parse parse) {
@@ -254,6 +273,19 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string&) { o.log = true; }},
     BatchOptionEntry{"linear", 0, nullptr, "draw the trajectories on a linear scale\n",
                      [](BatchOptions& o, const std::string&) { o.linear = true; }},
+    BatchOptionEntry{"plot-size", 0, "WxH",
+                     "draw the chart files W pixels wide and H high (default 1000x620;\n"
+                     "each from 200 to 10000): the size of an SVG, of a PDF's page at\n"
+                     "96 dots an inch and of a PNG at --dpi 96\n",
+                     [](BatchOptions& o, const std::string& v) { o.plot_size = ParseSize(v); }},
+    BatchOptionEntry{"dpi", 0, "N",
+                     "draw the PNG chart files at N dots an inch (default 96; 24 to 1200):\n"
+                     "the same chart with N / 96 times the pixels each way, N recorded in\n"
+                     "the file (--plot-size 1000x620 --dpi 300: 3125 x 1938 pixels, 3.3\n"
+                     "inches wide in print)\n",
+                     [](BatchOptions& o, const std::string& v) {
+                       o.dpi = static_cast<int>(ParseWhole("--dpi", v, kDpiMin, kDpiMax));
+                     }},
     BatchOptionEntry{"report", 0, "FILE.html",
                      "write a report to open in any browser, one self-contained page: the\n"
                      "table, the analysis (with --analyze), the run summary, the charts\n"

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <tuple>
 
 #include "app/batch_option_table.h"
+#include "charts/chart_format.h"
 #include "study/red_list.h"
 
 namespace lumaq {
@@ -95,6 +98,35 @@ void CheckRedListOptions(const BatchOptions& options) {
                  " or more: criterion E's longest horizon is " + std::to_string(kRedListYears) +
                  " years");
   if (options.presses == 0) throw EUsage("--red-list needs at least one press");
+}
+
+// --plot-size and --dpi size chart files, so one must be asked for; a PNG may not grow past
+// what can be drawn in memory.
+void CheckChartSizeOptions(const BatchOptions& options) {
+  const std::optional<std::string> charts[] = {options.plot_trajectories, options.plot_risk,
+                                               options.plot_sweep};
+  const bool any = std::any_of(std::begin(charts), std::end(charts),
+                               [](const auto& chart) { return chart.has_value(); });
+  if (options.plot_size && !any)
+    throw EUsage(
+        "--plot-size sets the size of the chart files: it needs --plot-trajectories, "
+        "--plot-risk or --plot-sweep");
+  if (!options.dpi) return;
+  const bool png = std::any_of(std::begin(charts), std::end(charts), [](const auto& chart) {
+    return chart && ChartFormatForPath(*chart) == ChartFormat::kPng;
+  });
+  if (!png)
+    throw EUsage(
+        "--dpi sets the resolution of PNG charts: it needs --plot-trajectories, --plot-risk or "
+        "--plot-sweep with a .png file");
+  ChartFileSize size;
+  if (options.plot_size) std::tie(size.width, size.height) = *options.plot_size;
+  size.dpi = options.dpi;
+  if (size.PngWidth() > kPngSideMax || size.PngHeight() > kPngSideMax)
+    throw EUsage("--dpi " + std::to_string(*options.dpi) + " at " + std::to_string(size.width) +
+                 "x" + std::to_string(size.height) + " makes a PNG of " +
+                 std::to_string(size.PngWidth()) + " x " + std::to_string(size.PngHeight()) +
+                 " pixels; a side may have at most " + std::to_string(kPngSideMax));
 }
 
 }  // namespace
@@ -199,6 +231,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                  " sets the scale of --plot-trajectories or --report: it needs one of them");
   if ((options.log || options.linear) && !options.sweep.parameters.empty())
     throw EUsage(scale + " sets the scale of the trajectories, which a --sweep does not draw");
+  CheckChartSizeOptions(options);
   if (options.emit_jobs && options.file == "-")
     throw EUsage("--emit-jobs needs a parameter file that every job can read, not -");
   if (options.analyze && options.json && !options.summary)

@@ -37,6 +37,8 @@ struct BatchOptions {
   std::optional<std::string> plot_sweep;         // the sweep chart, .svg or .png
   bool log = false;                              // the trajectory chart on a log scale
   bool linear = false;                           // the trajectory chart on a linear scale
+  std::optional<std::pair<int, int>> plot_size;  // the chart files' width and height in pixels
+  std::optional<int> dpi;                        // the dots an inch of PNG chart files
   std::vector<TableSetting> sets;                // typed into the table after the load, in order
   bool analyze = false;                          // the Leslie analysis of the table
   bool red_list = false;                         // the Red List category under criterion E

@@ -27,6 +27,18 @@ std::optional<ChartFormat> ChartFormatForPath(const std::string& path) {
   return std::nullopt;
 }
 
+namespace {
+
+int Scaled(int side, std::optional<int> dpi) {
+  const long long dots = dpi.value_or(96);
+  return static_cast<int>((side * dots + 48) / 96);
+}
+
+}  // namespace
+
+int ChartFileSize::PngWidth() const { return Scaled(width, dpi); }
+int ChartFileSize::PngHeight() const { return Scaled(height, dpi); }
+
 bool IsHtmlPath(const std::string& path) {
   const std::string ext = Extension(path);
   return ext == "html" || ext == "htm";

@@ -11,6 +11,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <regex>
 
 #include "charts/html_text.h"
@@ -41,9 +42,37 @@ void WithChartInScene(QChart& chart, QSize size, Draw draw) {
     chart.setGeometry(former);
 }
 
+// QSvgGenerator gives the picture's size in millimetres at 72 dots an inch and each font
+// without a fallback: the root gets its size in pixels, as the viewBox's units, and every
+// font-family a generic family after it, for a viewer without the font.
+QByteArray SvgInPixels(const QByteArray& svg, QSize size) {
+  std::string text = svg.toStdString();
+  const std::size_t root = text.find("<svg");
+  const std::size_t root_end = text.find('>', root);
+  if (root != std::string::npos && root_end != std::string::npos) {
+    const std::string sized = std::regex_replace(
+        text.substr(root, root_end - root), std::regex(R"(\bwidth="[^"]*"\s+height="[^"]*")"),
+        "width=\"" + std::to_string(size.width()) + "\" height=\"" + std::to_string(size.height()) +
+            "\"");
+    text.replace(root, root_end - root, sized);
+  }
+  text = std::regex_replace(text, std::regex(R"re(font-family="([^"',]*)")re"),
+                            "font-family=\"'$1', sans-serif\"");
+  return QByteArray::fromStdString(text);
+}
+
 }  // namespace
 
-QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size, const QString& title) {
+static_assert(ChartFileSize{}.width == chart_style::kFileSize.width() &&
+              ChartFileSize{}.height == chart_style::kFileSize.height());
+
+QByteArray RenderChart(QChart& chart, ChartFormat format, const ChartFileSize& size,
+                       const QString& title) {
+  return RenderChart(chart, format, QSize(size.width, size.height), title, size.dpi);
+}
+
+QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size, const QString& title,
+                       std::optional<int> dpi) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -59,6 +88,8 @@ QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size, const QStr
       scene.render(&painter, target, source);
     });
     painter.end();
+    buffer.close();
+    return SvgInPixels(bytes, size);
   } else if (format == ChartFormat::kPdf) {
     // Vector, one page the chart's size at 96 dots an inch, as the SVG's pixels.
     QPdfWriter pdf(&buffer);
@@ -74,13 +105,20 @@ QByteArray RenderChart(QChart& chart, ChartFormat format, QSize size, const QStr
     });
     painter.end();
   } else {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const ChartFileSize file{size.width(), size.height(), dpi};
+    QImage image(QSize(file.PngWidth(), file.PngHeight()), QImage::Format_ARGB32_Premultiplied);
+    if (dpi) {
+      const int dots_per_metre = static_cast<int>(std::lround(*dpi / 0.0254));
+      image.setDotsPerMeterX(dots_per_metre);
+      image.setDotsPerMeterY(dots_per_metre);
+    }
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    WithChartInScene(chart, size, [&](QGraphicsScene& scene, QRectF source, QRectF target) {
-      scene.render(&painter, target, source);
+    WithChartInScene(chart, size, [&](QGraphicsScene& scene, QRectF source, QRectF) {
+      // The layout of `size`, scaled to the image's pixels.
+      scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())), source);
     });
     painter.end();
     image.save(&buffer, "PNG");

@@ -46,8 +46,9 @@ RiskCurve CurveOf(const std::vector<YearProbability>& points) {
 Interval IntervalOf(const Probability& p) { return {p.estimate, p.ci95_low, p.ci95_high}; }
 
 // Renders a chart as `path`'s extension asks and hands it to `write`.
-void WriteChart(const std::string& path, QChart& chart, const PictureWriter& write) {
-  const QByteArray bytes = RenderChart(chart, *ChartFormatForPath(path));
+void WriteChart(const std::string& path, QChart& chart, const ChartFileSize& size,
+                const PictureWriter& write) {
+  const QByteArray bytes = RenderChart(chart, *ChartFormatForPath(path), size);
   write(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
@@ -219,8 +220,9 @@ void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
           ? FillStudyCharts(trajectories, risk, SummaryOf(*last, run.version), last->record,
                             request.scale)
           : FillStudyCharts(trajectories, risk, run, record, request.scale);
-  if (request.trajectories) WriteChart(*request.trajectories, trajectories, write);
-  if (request.risk) WriteChart(*request.risk, risk, write);
+  if (request.trajectories)
+    WriteChart(*request.trajectories, trajectories, request.chart_size, write);
+  if (request.risk) WriteChart(*request.risk, risk, request.chart_size, write);
   if (request.report) {
     ReportData report = ReportDataOf(run, request.table, request.command_line);
     report.bands_note = bands_note;
@@ -259,7 +261,7 @@ void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& fi
                            first.seeds.empty() ? "" : std::to_string(first.seeds.front())};
   QChart chart;
   FillSweepChart(chart, SweepSeriesOf(names, rows), caption);
-  if (request.chart) WriteChart(*request.chart, chart, write);
+  if (request.chart) WriteChart(*request.chart, chart, request.chart_size, write);
   if (request.report) {
     ReportData report = SweepReportDataOf(first, names, rows, request.table, request.command_line);
     report.figures.push_back(

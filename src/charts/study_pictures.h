@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charts/chart_data.h"
+#include "charts/chart_format.h"
 #include "charts/report_data.h"
 #include "charts/safe_write.h"
 #include "charts/trajectory_chart.h"
@@ -56,6 +57,7 @@ struct PictureRequest {
   std::optional<std::string> risk;          // an .svg or .png file
   std::optional<std::string> report;        // an .html file
   ValueScale scale = ValueScale::kAuto;
+  ChartFileSize chart_size;               // of the chart files; the report's fit its page
   TableTexts table;                       // the table as loaded
   std::vector<std::string> command_line;  // the program and every argument
 };
@@ -78,6 +80,7 @@ struct SweepPictureRequest {
   std::optional<std::string> report;  // an .html file
   TableTexts table;                   // the table as loaded, before the swept values
   std::vector<std::string> command_line;
+  ChartFileSize chart_size;  // of the chart file
 };
 
 // The report's numbers of a sweep: its rows (the CSV's, `names` the parameters' terms) and

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,115 @@ TEST_F(PicturesTest, PngHasTheSizeAndIsNotBlank) {
     EXPECT_EQ(image.size(), QSize(1000, 620));
     EXPECT_GT(lumaq::testing::InkShare(image), 0.05);
     EXPECT_GT(lumaq::testing::PixelsNear(image, QColor(0xD5, 0x5E, 0x00), 20), 300);
+  }
+}
+
+// --plot-size lays the chart out at its size, --dpi draws a PNG's layout with more pixels:
+// the same texts at any size, the pixels and the dots an inch the file records as asked.
+TEST_F(PicturesTest, PlotSizeAndDpiSizeTheChartFiles) {
+  const Result result = Run(With({"--plot-trajectories", "t.png", "--plot-risk", "r.svg",
+                                  "--plot-size", "640x480", "--dpi", "192", "--linear"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(Bytes("t.png"), "PNG"));
+  EXPECT_EQ(image.size(), QSize(1280, 960));
+  // 192 dots an inch is 7559.06 dots a metre.
+  EXPECT_EQ(image.dotsPerMeterX(), 7559);
+  EXPECT_EQ(image.dotsPerMeterY(), 7559);
+  EXPECT_GT(lumaq::testing::InkShare(image), 0.05);
+  // The median's vermillion, drawn 3 pixels wide in the layout, is 6 pixels wide here: about
+  // twice the pixels per unit of length as the default picture's (more than 300 there).
+  EXPECT_GT(lumaq::testing::PixelsNear(image, QColor(0xD5, 0x5E, 0x00), 20), 600);
+
+  const QByteArray svg = Bytes("r.svg");
+  const QRegularExpressionMatch root =
+      QRegularExpression(R"re(<svg\s+width="(\w+)"\s+height="(\w+)"\s+viewBox="([^"]*)")re")
+          .match(QString::fromUtf8(svg));
+  ASSERT_TRUE(root.hasMatch()) << svg.left(300).toStdString();
+  EXPECT_EQ(root.captured(1), "640");
+  EXPECT_EQ(root.captured(2), "480");
+  EXPECT_EQ(root.captured(3), "0 0 640 480");
+  const QStringList texts = lumaq::testing::SvgTexts(svg);
+  for (const char* text :
+       {"Cumulative probability of extinction by year", "Extinct", "Year", "Probability (%)"})
+    EXPECT_TRUE(texts.contains(text)) << text << ": " << texts.join(" | ").toStdString();
+}
+
+// Every font of an SVG chart names a generic family after it, and its size is in pixels, the
+// viewBox's units, as browsers and editors read them.
+TEST_F(PicturesTest, SvgIsSizedInPixelsWithAGenericFont) {
+  const Result result = Run(With({"--plot-trajectories", "t.svg"}));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const QString svg = QString::fromUtf8(Bytes("t.svg"));
+  EXPECT_TRUE(svg.contains(QRegularExpression(R"(<svg\s+width="1000"\s+height="620")")))
+      << svg.left(300).toStdString();
+  const QRegularExpression family(R"re(font-family="([^"]*)")re");
+  int fonts = 0;
+  for (auto it = family.globalMatch(svg); it.hasNext(); ++fonts) {
+    const QString families = it.next().captured(1);
+    EXPECT_TRUE(families.endsWith(", sans-serif")) << families.toStdString();
+  }
+  EXPECT_GT(fonts, 0);
+}
+
+// Without --plot-size and --dpi, or with their defaults, the files are what they always were.
+TEST_F(PicturesTest, DefaultSizeAndDpiChangeNoByte) {
+  const Result plain = Run(With({"--plot-trajectories", "t.png", "--plot-risk", "r.svg"}));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const QByteArray png = Bytes("t.png");
+  const QByteArray svg = Bytes("r.svg");
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(png, "PNG"));
+  EXPECT_EQ(image.size(), QSize(1000, 620));
+  const Result sized = Run(With({"--plot-trajectories", "t.png", "--plot-risk", "r.svg",
+                                 "--plot-size", "1000x620", "--dpi", "96"}));
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  EXPECT_EQ(sized.out, plain.out);
+  EXPECT_TRUE(Bytes("t.png") == png);
+  EXPECT_TRUE(Bytes("r.svg") == svg);
+}
+
+TEST_F(PicturesTest, BadSizesAndDpiAreOneLineAndStatus2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--plot-size", "800", "--plot-risk", "r.png"},
+       "--plot-size needs WIDTHxHEIGHT in pixels, each from 200 to 10000 (1000x620), not "
+       "\"800\""},
+      {{"--plot-size", "800x", "--plot-risk", "r.png"}, "not \"800x\""},
+      {{"--plot-size", "199x300", "--plot-risk", "r.png"}, "not \"199x300\""},
+      {{"--plot-size", "800x10001", "--plot-risk", "r.png"}, "not \"800x10001\""},
+      {{"--plot-size", "-800x600", "--plot-risk", "r.png"}, "not \"-800x600\""},
+      {{"--plot-size", "800.5x600", "--plot-risk", "r.png"}, "not \"800.5x600\""},
+      {{"--plot-size", "800x600", "--report", "a.html"},
+       "--plot-size sets the size of the chart files: it needs --plot-trajectories, --plot-risk "
+       "or --plot-sweep"},
+      {{"--dpi", "0", "--plot-risk", "r.png"}, "--dpi needs a number from 24 to 1200, not \"0\""},
+      {{"--dpi", "1201", "--plot-risk", "r.png"}, "--dpi needs a number from 24 to 1200"},
+      {{"--dpi", "300dpi", "--plot-risk", "r.png"}, "not \"300dpi\""},
+      {{"--dpi", "300", "--plot-risk", "r.svg"},
+       "--dpi sets the resolution of PNG charts: it needs --plot-trajectories, --plot-risk or "
+       "--plot-sweep with a .png file"},
+      {{"--dpi", "1200", "--plot-size", "2000x1000", "--plot-risk", "r.png"},
+       "--dpi 1200 at 2000x1000 makes a PNG of 25000 x 12500 pixels; a side may have at most "
+       "20000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Result result = Run(With(c.args));
+    EXPECT_EQ(result.status, 2);
+    // One line that names the problem, then the usage.
+    const std::size_t end = result.err.find('\n');
+    ASSERT_NE(end, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.rfind("lumaq-batch: ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.substr(end + 1),
+              "usage: lumaq-batch [OPTION]... FILE.lmq\n"
+              "Try 'lumaq-batch --help' for more information.\n");
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(dir_ / "r.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "r.svg"));
   }
 }
 
