@@ -37,7 +37,7 @@ help_options=$("$batch" --help | grep -oE '^  (-[a-z], )?--[a-z-]+' | tr -d ',' 
   sed '/^$/d' | LC_ALL=C sort | paste -sd ' ' -)
 expect "$help_options" -
 expect "--trajectories --trials --trials-csv" --tr
-expect "--plot-risk --plot-sweep --plot-trajectories" --plot-
+expect "--plot-risk --plot-size --plot-sweep --plot-trajectories" --plot-
 
 # A file of the option's kind (or a folder to look into).
 expect "herd.lmq runs" --save ''
