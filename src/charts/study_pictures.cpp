@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "charts/chart_render.h"
+#include "charts/histogram_chart.h"
 #include "charts/html_text.h"
 #include "charts/report_html.h"
 #include "charts/risk_chart.h"
@@ -192,7 +193,8 @@ std::string FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary
          "summary count every trial.";
 }
 
-std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& risk) {
+std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& risk,
+                            const PressRecord& record, const RunCaption& caption) {
   report.figures.push_back({"trajectories",
                             "Total females by year over the trials of the last press: the median, "
                             "the bands that hold 50 % and 90 % of the trials, and a few single "
@@ -203,6 +205,54 @@ std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& ris
        "The probability that a trial has died out by each year, with its 95 % Wilson interval" +
            std::string(report.threshold ? ", and of having fallen below the threshold." : "."),
        RenderInlineSvg(risk, "Cumulative probability of extinction by year")});
+  // Every trial counts in the histograms: the record keeps how each ended as counts.
+  // A chart of its own for each figure, so nothing of one is left in the next.
+  if (record.extinctions > 0) {
+    QChart chart;
+    FillHistogramChart(chart, YearsToExtinctionHistogram(record.extinct_in_year, record.years),
+                       caption);
+    report.figures.push_back({"years-to-extinction-histogram",
+                              "The years in which the " + GroupedInteger(record.extinctions) +
+                                  (record.extinctions == 1 ? " trial that died out did so"
+                                                           : " trials that died out did so") +
+                                  ", counted in bins of years.",
+                              RenderInlineSvg(chart, "Histogram of the years to extinction")});
+  }
+  if (record.trials_ended > 0) {
+    QChart chart;
+    FillHistogramChart(chart, FinalTotalHistogram(record.final_totals), caption);
+    report.figures.push_back(
+        {"final-total-histogram",
+         "The females at the end of each of the " + GroupedInteger(record.trials_ended) +
+             " trials, 0 for a trial that died out" +
+             std::string(record.passed_cap > 0
+                             ? "; the trials that passed 1,000,000 females stopped there and "
+                               "stand on a bar of their own above the cap."
+                             : "."),
+         RenderInlineSvg(chart, "Histogram of the final totals")});
+  }
+  if (report.analysis && report.analysis->classes) {
+    const ClassAnalysis& c = *report.analysis->classes;
+    auto values = [](const auto& array) { return std::vector<double>(array.begin(), array.end()); };
+    QChart sensitivities;
+    FillClassBarChart(
+        sensitivities, "Sensitivity of λ by age class", "Change of λ per unit change",
+        {{"Survival", values(c.survival_sensitivity)}, {"Births", values(c.birth_sensitivity)}});
+    report.figures.push_back(
+        {"sensitivities",
+         "How much λ changes for a change of 1 (100 %) in each class's yearly chance of "
+         "surviving or of giving birth, as in the table of the analysis.",
+         RenderInlineSvg(sensitivities, "Sensitivities of lambda by age class")});
+    QChart elasticities;
+    FillClassBarChart(
+        elasticities, "Elasticity of λ by age class", "Proportional change of λ",
+        {{"Survival", values(c.survival_elasticity)}, {"Births", values(c.birth_elasticity)}});
+    report.figures.push_back(
+        {"elasticities",
+         "The proportional change of λ for a proportional change of each class's yearly chance "
+         "of surviving or of giving birth, as in the table of the analysis.",
+         RenderInlineSvg(elasticities, "Elasticities of lambda by age class")});
+  }
   return ReportHtml(report);
 }
 
@@ -215,18 +265,23 @@ void WriteStudyPictures(const PictureRequest& request, const RunSummary& run,
   QChart risk;
   // Presses of one trial that stepped on from each other are one trajectory, as the window
   // draws them.
+  const bool stepped = last && last->seeds.size() > 1;
+  const RunSummary stepped_run = stepped ? SummaryOf(*last, run.version) : RunSummary{};
+  const RunSummary& drawn = stepped ? stepped_run : run;
+  const PressRecord& drawn_record = stepped ? last->record : record;
   const std::string bands_note =
-      last && last->seeds.size() > 1
-          ? FillStudyCharts(trajectories, risk, SummaryOf(*last, run.version), last->record,
-                            request.scale)
-          : FillStudyCharts(trajectories, risk, run, record, request.scale);
+      FillStudyCharts(trajectories, risk, drawn, drawn_record, request.scale);
   if (request.trajectories)
     WriteChart(*request.trajectories, trajectories, request.chart_size, write);
   if (request.risk) WriteChart(*request.risk, risk, request.chart_size, write);
   if (request.report) {
     ReportData report = ReportDataOf(run, request.table, request.command_line);
     report.bands_note = bands_note;
-    write(*request.report, StudyReportHtml(report, trajectories, risk));
+    const PressSummary no_press;
+    write(
+        *request.report,
+        StudyReportHtml(report, trajectories, risk, drawn_record,
+                        CaptionOf(drawn, drawn.presses.empty() ? no_press : drawn.presses.back())));
   }
 }
 

@@ -48,8 +48,12 @@ SweepSeries SweepSeriesOf(const std::vector<std::string>& names, const std::vect
 std::string FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary& run,
                             const PressRecord& record, ValueScale scale = ValueScale::kAuto);
 
-// The report page of `report` with the two charts FillStudyCharts filled drawn inline.
-std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& risk);
+// The report page of `report` with the two charts FillStudyCharts filled drawn inline, the
+// histograms of the years to extinction and of the final totals of `record` (the press the
+// charts show, `caption` its title's details), and with the analysis its sensitivities and
+// elasticities by class as bar charts.
+std::string StudyReportHtml(ReportData report, QChart& trajectories, QChart& risk,
+                            const PressRecord& record, const RunCaption& caption);
 
 // What lumaq-batch was asked to draw.
 struct PictureRequest {

@@ -402,8 +402,12 @@ void ChartsWindow::SaveReport() {
     QChart trajectories;
     QChart risk;
     report.bands_note = FillStudyCharts(trajectories, risk, summary, run->record);
-    WriteFileSafely(QFile::encodeName(*path).toStdString(),
-                    StudyReportHtml(report, trajectories, risk));
+    const PressSummary no_press;
+    WriteFileSafely(
+        QFile::encodeName(*path).toStdString(),
+        StudyReportHtml(
+            report, trajectories, risk, run->record,
+            CaptionOf(summary, summary.presses.empty() ? no_press : summary.presses.back())));
   });
 }
 

@@ -270,6 +270,63 @@ TEST_F(PicturesTest, BadSizesAndDpiAreOneLineAndStatus2) {
   }
 }
 
+// The <svg> of the report's figure `id`, as a document of its own.
+QByteArray FigureSvg(const std::string& html, const std::string& id) {
+  const std::size_t figure = html.find("<figure id=\"" + id + "\">");
+  if (figure == std::string::npos) return {};
+  const std::size_t start = html.find("<svg", figure);
+  const std::size_t end = html.find("</svg>", start);
+  return QByteArray::fromStdString(html.substr(start, end + 6 - start));
+}
+
+// The report shows how the trials ended as histograms over every trial, and with --analyze the
+// sensitivities and elasticities as bar charts, each a numbered figure.
+TEST_F(PicturesTest, ReportHasTheHistogramsAndTheAnalysisBars) {
+  const Result result =
+      Run({"--years", "40", "--trials", "300", "--seed", "11", "--quiet", "--analyze", "--set",
+           "added:0-14=8", "--report", "a.html", "--summary", "s.json", "herd.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string html = ReadFile(dir_ / "a.html");
+  const QJsonObject summary = QJsonDocument::fromJson(Bytes("s.json")).object();
+  const QJsonArray presses = summary["results"].toArray();
+  const QJsonObject press = presses.at(0).toObject();
+  const int extinctions = press["extinctions"].toInt();
+  ASSERT_GT(extinctions, 1);  // the table dies out within the run
+  EXPECT_NE(html.find("The years in which the " + std::to_string(extinctions) +
+                      " trials that died out did so"),
+            std::string::npos);
+  EXPECT_NE(html.find("The females at the end of each of the 300 trials, 0 for a trial that "
+                      "died out."),
+            std::string::npos);
+  struct Figure {
+    const char* id;
+    std::vector<const char*> texts;
+  } figures[] = {
+      {"years-to-extinction-histogram",
+       {"Years to extinction of the trials that died out", "Year of extinction", "Trials", "1–5",
+        "36–40"}},
+      {"final-total-histogram", {"Females at the end of each trial", "Final total (females)", "0"}},
+      {"sensitivities", {"Age class", "Survival", "Births", "0", "15"}},
+      {"elasticities", {"Age class", "Survival", "Births", "0", "15"}},
+  };
+  for (const Figure& f : figures) {
+    SCOPED_TRACE(f.id);
+    const QStringList texts = lumaq::testing::SvgTexts(FigureSvg(html, f.id));
+    for (const char* text : f.texts)
+      EXPECT_TRUE(texts.contains(text)) << text << ": " << texts.join(" | ").toStdString();
+  }
+  // A title with λ is drawn in pieces, the letter in a font that has it.
+  EXPECT_TRUE(lumaq::testing::SvgTexts(FigureSvg(html, "sensitivities"))
+                  .join("")
+                  .contains("Sensitivity of λ by age class"));
+  EXPECT_TRUE(lumaq::testing::SvgTexts(FigureSvg(html, "elasticities"))
+                  .join("")
+                  .contains("Elasticity of λ by age class"));
+  // Numbered in order after the trajectories and the risk.
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_NE(html.find("<b>Figure " + std::to_string(n) + ".</b>"), std::string::npos) << n;
+}
+
 TEST_F(PicturesTest, PicturesChangeNothingElseTheProgramPrints) {
   const Result plain = Run(With({"--json"}));
   const Result drawn = Run(With({"--json", "--plot-risk", "r.svg", "--report", "a.html"}));
