@@ -124,6 +124,9 @@ struct ReportData {
   std::int64_t sweep_trials = 0, sweep_years = 0;
   // Every argument, the program first; empty for a run of the window.
   std::vector<std::string> command_line;
+  // For a run of the window: the lumaq-batch command that repeats it, or why none does.
+  std::vector<std::string> repeat_command;
+  std::string repeat_note;
   bool seed_drawn = false;   // the command had no --seed: its seed was drawn
   std::string table_sha256;  // the digest of the table as used; empty for a run of the window
   std::string program = "lumaq-batch";  // the program that ran it

@@ -456,6 +456,14 @@ std::string TrialsOfYears(std::int64_t trials, std::int64_t years) {
          GroupedInteger(years) + (years == 1 ? " year" : " years");
 }
 
+// The arguments as one line for a shell.
+std::string CommandText(const std::vector<std::string>& arguments) {
+  std::string command;
+  for (const std::string& argument : arguments)
+    command += (command.empty() ? "" : " ") + ShellQuote(argument);
+  return command;
+}
+
 std::string ReproduceSection(const ReportData& report) {
   std::string seeds;
   for (const std::uint32_t seed : SeedsOf(report))
@@ -465,13 +473,21 @@ std::string ReproduceSection(const ReportData& report) {
     // A run of the window: no command made it.
     html = "<section id=\"reproduce\">\n<div class=\"keep\">\n<h2>How this run was made</h2>\n";
     html += "<p>Made by pressing Run in the window of " + HtmlEscape(report.program) +
-            ", each press seeded from the clock. lumaq-batch --seed repeats a press of several "
-            "trials of the same table from its seed.</p>\n<dl>\n";
+            ", each press seeded from the clock. ";
+    if (!report.repeat_command.empty())
+      html +=
+          "This command repeats the run, from the same table (as typed), years, trials and "
+          "seed:</p>\n<pre id=\"command\"><code>" +
+          HtmlEscape(CommandText(report.repeat_command)) + "</code></pre>\n<dl>\n";
+    else if (!report.repeat_note.empty())
+      html += "<span id=\"repeat-note\">" + HtmlEscape(report.repeat_note) + "</span></p>\n<dl>\n";
+    else
+      html +=
+          "lumaq-batch --seed repeats a press of several trials of the same table from its "
+          "seed.</p>\n<dl>\n";
     html += "<dt>Seeds</dt><dd id=\"seeds\">" + seeds + "</dd>\n";
   } else {
-    std::string command;
-    for (const std::string& argument : report.command_line)
-      command += (command.empty() ? "" : " ") + ShellQuote(argument);
+    const std::string command = CommandText(report.command_line);
     html =
         "<section id=\"reproduce\">\n<div class=\"keep\">\n<h2>How to reproduce this report</h2>\n";
     html += "<p>Run, in the folder it was run from:</p>\n<pre id=\"command\"><code>" +

@@ -30,7 +30,11 @@
 #include "charts/safe_write.h"
 #include "charts/study_pictures.h"
 #include "lumaq_version.h"
+#include "model/memory_surface.h"
+#include "model/reset.h"
+#include "params/param_commands.h"
 #include "study/last_run.h"
+#include "study/repeat_command.h"
 #include "ui/error_box.h"
 #include "ui/picture.h"
 #include "ui/text_bytes.h"
@@ -384,6 +388,27 @@ std::optional<QString> ChartsWindow::AskForFile(const QString& title, const QStr
   return chosen;
 }
 
+namespace {
+
+// The table the file gives when loaded now, as lumaq-batch loads it; none when it fails.
+std::optional<TableTexts> TableOfFile(const std::string& file) {
+  if (file.empty()) return std::nullopt;
+  try {
+    ModelState m;
+    MemorySurface ui;
+    InitTable(ui);
+    ResetFromTable(m, ui);
+    ui.ScriptDialog(FileDialog::OpenLumaqFileDialog, file);
+    LoadBtnClick(m, ui);
+    return TableTextsOf(ui);
+  } catch (...) {
+    // A file that no longer loads: the report says no command repeats the run.
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void ChartsWindow::SaveReport() {
   RunHandler([this] {
     const std::optional<LastRun>& run = recorder_.Last();
@@ -398,6 +423,9 @@ void ChartsWindow::SaveReport() {
     const RunSummary summary = SummaryOf(*run, kVersion);
     ReportData report = ReportDataOf(summary, run->table, {});
     report.program = "lumaq";
+    const RepeatCommand repeat = RepeatCommandOf(*run, TableOfFile(run->file));
+    report.repeat_command = repeat.arguments;
+    report.repeat_note = repeat.why_not;
     // The report's charts are drawn off the window's, at the size of the files.
     QChart trajectories;
     QChart risk;

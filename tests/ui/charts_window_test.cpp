@@ -4,12 +4,15 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -350,9 +353,9 @@ class ChartsWindowTest : public QObject {
     QVERIFY(page.contains("<figure id=\"trajectories\">"));
     QVERIFY(page.contains("<figure id=\"risk\">"));
     QVERIFY(page.contains("<dd id=\"seeds\">31337</dd>"));
-    // No command made it: the page says how it was made instead.
+    // Made by the window, and the lumaq-batch command that repeats it is on the page.
     QVERIFY(page.contains("<h2>How this run was made</h2>"));
-    QVERIFY(!page.contains("id=\"command\""));
+    QVERIFY(page.contains("id=\"command\""));
     // The dialog offers the name it was last given.
     save_report->click();
     QCOMPARE(asked.size(), 3);
@@ -515,6 +518,75 @@ class ChartsWindowTest : public QObject {
     CheckFollowsMinimize(mf, *mf.Charts());
   }
 
+  // The command a report of the window carries, run as a user pastes it into a shell, gives
+  // the window's numbers: the table file with the cells typed since the load, the years, the
+  // trials and the seed.
+  void ReportCarriesTheCommandThatRepeatsTheRun() {
+    QVERIFY(QDir(dir_.path()).mkpath("repeat"));
+    const QString table = dir_.filePath("repeat/herd.lmq");
+    auto write = [&](const QByteArray& bytes) {
+      QFile file(table);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(bytes);
+    };
+    write(kTable);
+    TMf mf;
+    mf.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mf));
+    mf.LoadFile(table);
+    Press(mf, "50", "20", 8086);
+    // The file changes after the run: the command types the cells the run had.
+    QList<QByteArray> lines = QByteArray(kTable).split('\n');
+    lines[16 + 2] = "17\r";  // added mortality of class 2
+    write(lines.join('\n'));
+    mf.ShowCharts();
+    ChartsWindow& charts = *mf.Charts();
+    const QString path = dir_.filePath("repeat.html");
+    charts.SetSaveDialogRunner([&](const QString&, const QString&,
+                                   const QString&) -> std::optional<QString> { return path; });
+    charts.findChild<QPushButton*>("SaveReportBtn")->click();
+    QVERIFY(boxes_.isEmpty());
+    const QString page = QString::fromUtf8(ReadAll(path));
+    const QRegularExpressionMatch found =
+        QRegularExpression("<pre id=\"command\"><code>(.*)</code></pre>").match(page);
+    QVERIFY2(found.hasMatch(), qPrintable(page.mid(page.indexOf("id=\"reproduce\""), 1500)));
+    QString command = found.captured(1);
+    for (const auto& [entity, text] :
+         {std::pair{"&quot;", "\""}, std::pair{"&#39;", "'"}, std::pair{"&lt;", "<"},
+          std::pair{"&gt;", ">"}, std::pair{"&amp;", "&"}})
+      command.replace(entity, text);
+    QVERIFY2(command.startsWith("lumaq-batch --trials 50 --years 20 --seed 8086 --set added:2=3 "),
+             qPrintable(command));
+    QVERIFY2(command.contains("herd.lmq"), qPrintable(command));
+    // The built program in place of the installed one.
+    command.replace(0, QString("lumaq-batch").size(), LUMAQ_BATCH_PATH);
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", command + " --summary -"});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(shell.exitCode(), 0);
+    const nlohmann::json summary =
+        nlohmann::json::parse(shell.readAllStandardOutput().toStdString());
+    const nlohmann::json& press = summary["results"][0];
+    QCOMPARE(press["seed"].get<double>(), 8086.0);
+    QCOMPARE(Value(charts, ChartsWindow::kExtinctions), press["extinctions"].get<double>());
+    QVERIFY(press["extinctions"].get<int>() > 0);
+    QCOMPARE(Value(charts, ChartsWindow::kYearsToExtinction),
+             press["years_to_extinction"]["mean"].get<double>());
+    QCOMPARE(Value(charts, ChartsWindow::kFinalTotal),
+             press["final_total"]["median"].get<double>());
+
+    // Presses of one trial that step on from each other: no one command repeats them, and
+    // the page says why.
+    Press(mf, "1", "3", 11);
+    Press(mf, "1", "3", 500);
+    charts.findChild<QPushButton*>("SaveReportBtn")->click();
+    const QString stepped = QString::fromUtf8(ReadAll(path));
+    QVERIFY(!stepped.contains("id=\"command\""));
+    QVERIFY2(stepped.contains("This run joins 2 presses of one trial, each seeded from the "
+                              "clock (seeds 11, 500)"),
+             qPrintable(stepped.right(2000)));
+  }
+
   // A table typed into the window has no file: the report says so, and the run's numbers are
   // there.
   void ReportOfATypedTable() {
@@ -541,6 +613,12 @@ class ChartsWindowTest : public QObject {
     QVERIFY(page.contains("<h1>Lumaq study: unsaved table</h1>"));
     QVERIFY(page.contains("none (the table was typed in the window)"));
     QVERIFY(page.contains("4 trials of 3 years, seed 2024."));
+    // No command repeats it without a file; the page says what would.
+    QVERIFY(!page.contains("id=\"command\""));
+    QVERIFY(
+        page.contains("The table was typed in the window and not saved: save the table as "
+                      "it is shown here, and lumaq-batch --trials 4 --years 3 --seed 2024 "
+                      "FILE repeats the run from that file."));
   }
 
   // The charts window comes and goes without any text of the main window changing.
