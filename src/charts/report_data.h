@@ -117,6 +117,9 @@ struct ReportData {
   std::vector<ReportPress> presses;
   std::vector<ReportFigure> figures;
   std::vector<std::string> sweep_parameters;  // their terms; empty without a sweep
+  // The same in words, "Added mortality (%), classes 0-14", for the headings; a parameter
+  // without one is headed by its term.
+  std::vector<std::string> sweep_titles;
   std::vector<ReportSweepRow> sweep;
   // The seeds of a sweep's presses, which all its scenarios share (a single run's are in
   // `presses`).

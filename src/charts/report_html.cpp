@@ -409,14 +409,22 @@ std::string SweepSection(const ReportData& report) {
       "mortality that stops growth come from each scenario's table; the probability of "
       "extinction and the growth from its last press.</p>\n</div>\n<div class=\"scroll\"><table>\n"
       "<thead><tr>";
-  for (const std::string& p : report.sweep_parameters)
-    html += "<th scope=\"col\">" + HtmlEscape(p) + "</th>";
+  for (std::size_t i = 0; i < report.sweep_parameters.size(); ++i) {
+    const std::string& term = report.sweep_parameters[i];
+    html += "<th scope=\"col\">" +
+            (i < report.sweep_titles.size() && !report.sweep_titles[i].empty()
+                 ? HtmlEscape(report.sweep_titles[i]) + "<br><code>" + HtmlEscape(term) + "</code>"
+                 : HtmlEscape(term)) +
+            "</th>";
+  }
   html +=
       "<th scope=\"col\">λ</th><th scope=\"col\">Added mortality that stops growth</th>"
       "<th scope=\"col\">Extinctions</th><th scope=\"col\">Probability of extinction (95 % "
       "interval)</th><th scope=\"col\">Mean growth</th><th scope=\"col\">Growth variance</th>"
       "<th scope=\"col\">Median final total</th>";
-  if (report.threshold) html += "<th scope=\"col\">Probability of falling below</th>";
+  if (report.threshold)
+    html += "<th scope=\"col\">Probability of falling below " + GroupedInteger(*report.threshold) +
+            " females</th>";
   html += "</tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < report.sweep.size(); ++i) {
     const ReportSweepRow& row = report.sweep[i];

@@ -290,6 +290,8 @@ ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::str
                              const std::vector<std::string>& command_line) {
   ReportData report = ReportBaseOf(first, table, command_line);
   report.sweep_parameters = names;
+  for (const std::string& name : names)
+    report.sweep_titles.push_back(SweepParameterTitle(name).toStdString());
   report.sweep_seeds = first.seeds;
   report.sweep_trials = first.trials.value_or(0);
   report.sweep_years = first.years.value_or(0);

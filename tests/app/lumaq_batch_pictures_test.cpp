@@ -538,7 +538,8 @@ TEST_F(PicturesTest, SweepReportInChromiumHasTheScenariosOfTheSummary) {
   for (const char* text :
        {"added:0-14", "3 scenarios of 300 trials of 40 years, seed 11",
         "Probability of extinction and λ by scenario", "Added mortality (%), classes 0-14",
-        "right axis)", "added:0-14=0,4,8", "'sweep report.html'", "lumaq-batch 0.1"})
+        "right axis)", "added:0-14=0,4,8", "'sweep report.html'", "lumaq-batch 0.1",
+        "Probability of falling below 20 females"})
     EXPECT_NE(page.dom.find(text), std::string::npos) << text;
   EXPECT_EQ(lumaq::testing::PageRequests(page.net_log), std::vector<std::string>{});
 }

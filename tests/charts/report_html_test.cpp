@@ -169,7 +169,17 @@ TEST(ReportHtml, ShowsOnlyTheSectionsItHasDataFor) {
                 "per year"),
       std::string::npos);
   EXPECT_NE(html.find("<section id=\"sweep\">"), std::string::npos);
+  // Headed by its term without words for it; in words, with the term under them, and the
+  // threshold of the quasi-extinction named.
   EXPECT_NE(html.find("<th scope=\"col\">added:0-14</th>"), std::string::npos);
+  report.sweep_titles = {"Added mortality (%), classes 0-14"};
+  report.threshold = 1500;
+  html = ReportHtml(report);
+  EXPECT_NE(html.find("<th scope=\"col\">Added mortality (%), classes 0-14<br><code>added:0-14"
+                      "</code></th>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<th scope=\"col\">Probability of falling below 1,500 females</th>"),
+            std::string::npos);
   EXPECT_NE(html.find("data-name=\"sweep.0.extinctions\" data-value=\"3\">3<"), std::string::npos);
 }
 
