@@ -327,6 +327,29 @@ TEST_F(PicturesTest, ReportHasTheHistogramsAndTheAnalysisBars) {
     EXPECT_NE(html.find("<b>Figure " + std::to_string(n) + ".</b>"), std::string::npos) << n;
 }
 
+// 100,000 trials of 50 years are more totals than the bands keep (4,000,000): the chart's title
+// and the report say how many trials the bands hold, the same number in both. Each kept trial
+// holds at most 51 totals, so at least 4,000,000 / 51 trials fit.
+TEST_F(PicturesTest, BandsOfAHundredThousandTrialsSayHowManyTheyHold) {
+  const Result result = Run({"--years", "50", "--trials", "100000", "--seed", "3", "--quiet",
+                             "--plot-trajectories", "t.svg", "--report", "r.html", "herd.lmq"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const QString title = lumaq::testing::SvgTexts(Bytes("t.svg")).join(" ");
+  const QRegularExpressionMatch drawn =
+      QRegularExpression(R"(the first ([0-9,]+) trials \(the rest were too many years to keep\))")
+          .match(title);
+  ASSERT_TRUE(drawn.hasMatch()) << title.toStdString();
+  const QString kept = drawn.captured(1);
+  const long held = QString(kept).remove(',').toLong();
+  EXPECT_GE(held, 4000000 / 51);
+  EXPECT_LT(held, 100000);
+  EXPECT_TRUE(title.contains("100000 trials, 50 years, seed 3")) << title.toStdString();
+  const std::string html = ReadFile(dir_ / "r.html");
+  EXPECT_NE(html.find("hold the first " + kept.toStdString() +
+                      " of 100,000 trials: the totals of the rest were too many years to keep."),
+            std::string::npos);
+}
+
 TEST_F(PicturesTest, PicturesChangeNothingElseTheProgramPrints) {
   const Result plain = Run(With({"--json"}));
   const Result drawn = Run(With({"--json", "--plot-risk", "r.svg", "--report", "a.html"}));
