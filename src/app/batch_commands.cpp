@@ -13,9 +13,9 @@
 #include "app/batch_jobs.h"
 #include "app/batch_run.h"
 #include "app/batch_sweep.h"
+#include "app/drawing_loader.h"
 #include "app/interrupt_stop.h"
 #include "app/study_outputs.h"
-#include "charts/offscreen_gui.h"
 #include "charts/study_pictures.h"
 #include "model/failure_text.h"
 #include "model/memory_surface.h"
@@ -85,6 +85,9 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
   // Ctrl+C (or SIGTERM) ends the sweep with the scenarios finished by then.
   std::optional<InterruptStop> interrupt;
   try {
+    // Qt is loaded only with the drawing module, before anything is run or written.
+    std::optional<DrawingModule> drawing;
+    if (options.plot_sweep || options.report) drawing.emplace();
     for (const auto& name :
          {options.sweep_csv, options.summary, options.plot_sweep, options.report})
       outputs.Open(name);
@@ -128,9 +131,8 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     // From here on each output is written on its own: one that fails leaves the others.
     if (options.sweep_csv) outputs.Write(*options.sweep_csv, csv);
     if (options.summary) outputs.Write(*options.summary, summary);
-    if (options.plot_sweep || options.report) {
+    if (drawing) {
       // Qt starts only now, on the off-screen platform.
-      OffscreenGui gui;
       SweepPictureRequest request;
       request.chart = options.plot_sweep;
       request.report = options.report;
@@ -139,7 +141,7 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
       if (options.plot_size)
         std::tie(request.chart_size.width, request.chart_size.height) = *options.plot_size;
       request.chart_size.dpi = options.dpi;
-      WriteSweepPictures(
+      drawing->Calls().SweepPictures(
           request, results.front().summary, options.sweep.Names(), rows,
           [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); });
     }
@@ -150,6 +152,9 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;
   } catch (const EScenarioFailed& e) {
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
+  } catch (const EDrawingUnavailable& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;
   } catch (const std::exception& e) {

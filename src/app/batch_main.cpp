@@ -21,11 +21,11 @@
 #include "app/batch_run.h"
 #include "app/batch_tolerable.h"
 #include "app/command_seed.h"
+#include "app/drawing_loader.h"
 #include "app/interrupt_stop.h"
 #include "app/output_paths.h"
 #include "app/progress_line.h"
 #include "app/study_outputs.h"
-#include "charts/offscreen_gui.h"
 #include "charts/study_pictures.h"
 #include "lumaq_version.h"
 #include "model/decimal_separator.h"
@@ -118,6 +118,11 @@ int main(int argc, char** argv) {
   lumaq::StudyOutputs outputs;
   try {
     lumaq::SetDecimalSeparator(lumaq::DecimalSeparatorFromLocale());
+    const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
+    // Qt is loaded only now, and only with the drawing module; a module that cannot be loaded
+    // fails before anything is run or written.
+    std::optional<lumaq::DrawingModule> drawing;
+    if (pictures) drawing.emplace();
     // The outputs are opened before the run, so that a path that cannot be written fails at
     // once; each replaces its former file only when it is complete.
     std::optional<lumaq::TrajectoryCsvWriter> trajectories;
@@ -140,7 +145,6 @@ int main(int argc, char** argv) {
          {options.summary, options.plot_trajectories, options.plot_risk, options.report})
       outputs.Open(name);
     // The summary needs only the outcomes; the trajectory chart also the trials' totals.
-    const bool pictures = options.plot_trajectories || options.plot_risk || options.report;
     std::optional<lumaq::RunRecorder> recorder;
     if (options.summary || pictures || options.red_list)
       recorder.emplace(options.threshold, options.plot_trajectories || options.report
@@ -248,9 +252,8 @@ int main(int argc, char** argv) {
       }
       if (options.summary) summary = lumaq::SummaryJson(run);
       if (options.summary) outputs.Write(*options.summary, summary);
-      if (pictures) {
+      if (drawing) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.
-        lumaq::OffscreenGui gui;
         request.trajectories = options.plot_trajectories;
         request.risk = options.plot_risk;
         request.report = options.report;
@@ -261,7 +264,7 @@ int main(int argc, char** argv) {
           std::tie(request.chart_size.width, request.chart_size.height) = *options.plot_size;
         request.chart_size.dpi = options.dpi;
         request.command_line.assign(argv, argv + argc);
-        lumaq::WriteStudyPictures(
+        drawing->Calls().StudyPictures(
             request, run, *recorder,
             [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); },
             stepping && stepping->Last() ? &*stepping->Last() : nullptr);
@@ -269,6 +272,9 @@ int main(int argc, char** argv) {
     }
   } catch (const lumaq::EOutputFailed& e) {
     if (progress) progress->Finish();
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
+  } catch (const lumaq::EDrawingUnavailable& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;
   } catch (const std::exception& e) {

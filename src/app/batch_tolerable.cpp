@@ -9,8 +9,7 @@
 
 #include "app/batch_run.h"
 #include "app/batch_sweep.h"
-#include "charts/offscreen_gui.h"
-#include "charts/study_pictures.h"
+#include "app/drawing_loader.h"
 #include "lumaq_version.h"
 #include "model/decimal_separator.h"
 #include "model/extended.h"
@@ -80,6 +79,9 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>& co
 
   std::string text;
   try {
+    // Qt is loaded only with the drawing module, before anything is run or written.
+    std::optional<DrawingModule> drawing;
+    if (options.report) drawing.emplace();
     std::optional<TextFile> summary_file;
     if (options.summary && *options.summary != "-") {
       summary_file.emplace();
@@ -130,10 +132,9 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>& co
     question.points_at_once = jobs;
     const TolerableAnswer answer = SearchTolerable(question, evaluate);
     const std::string summary = TolerableSummaryJson(*shared, options.sets, request, answer);
-    if (options.report) {
-      OffscreenGui gui;  // Qt starts only now, on the off-screen platform
-      WriteTolerableReport(*options.report, *shared, table, command_line, request, answer);
-    }
+    if (drawing)  // Qt starts only now, on the off-screen platform
+      drawing->Calls().TolerableReport(*options.report, *shared, table, command_line, request,
+                                       answer);
     if (summary_file) {
       summary_file->WriteText(summary);
       summary_file->Close();
@@ -141,6 +142,9 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>& co
     }
     text = options.summary == "-" ? summary : TolerableText(request, answer);
   } catch (const EScenarioFailed& e) {
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
+  } catch (const EDrawingUnavailable& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;
   } catch (const std::exception& e) {
