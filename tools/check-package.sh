@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package (cmake --preset package, then cpack --preset deb, in build-package/)
 # and checks it: lintian --pedantic reports no error and no warning; its file list and control
-# fields; both programs stripped, hardened as dpkg-buildflags asks (stack protector,
-# _FORTIFY_SOURCE, full RELRO, -z now), without a .comment section, and running from the
-# package; the menu entry, AppStream entry, file type, icons and manuals as the package holds
+# fields; both programs and lumaq-batch's drawing module stripped, hardened as dpkg-buildflags
+# asks (stack protector, _FORTIFY_SOURCE, full RELRO, -z now), without a .comment section, and
+# running from the package (lumaq-batch linking no Qt, and drawing with the module); the menu entry, AppStream entry, file type, icons and manuals as the package holds
 # them; COPYING, the copyright file, the change log and the bash completion; and that a second
 # build of the same commit in another folder gives the same bytes. SOURCE_DATE_EPOCH is the date
 # of the last commit unless it is set. Then `reuse lint` of the repository, where reuse is
@@ -13,8 +13,8 @@
 # repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli lintian readelf \
-  objdump git; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-architecture file desktop-file-validate appstreamcli \
+  lintian readelf objdump git; do
   command -v "$tool" >/dev/null ||
     { echo "check-package: $tool is missing: run tools/install-deps.sh --package" >&2; exit 1; }
 done
@@ -43,6 +43,8 @@ fi
 deb=${debs[0]}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' build-package/CMakeCache.txt)
 arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+module=usr/lib/$multiarch/lumaq/lumaq-drawing.so
 
 passed=0
 failed=0
@@ -79,6 +81,7 @@ done
 expected=$(cat <<LIST
 ./usr/bin/lumaq
 ./usr/bin/lumaq-batch
+./$module
 ./usr/share/applications/lumaq.desktop
 ./usr/share/bash-completion/completions/lumaq-batch
 ./usr/share/doc/lumaq/README.md
@@ -104,6 +107,8 @@ check "file list" "$(LC_ALL=C sort <<<"$expected")" "$(awk '$1 ~ /^-/ {print $6}
 check "owners" "root/root" "$(awk '{print $2}' <<<"$listing" | sort -u)"
 check "programs executable" "-rwxr-xr-x -rwxr-xr-x" \
   "$(awk '$1 ~ /^-/ && $6 ~ /^\.\/usr\/bin\// {print $1}' <<<"$listing" | xargs)"
+check "drawing module read, not run" "-rw-r--r--" \
+  "$(awk -v path="./$module" '$6 == path {print $1}' <<<"$listing")"
 
 # The packaged files themselves.
 root=$scratch/root
@@ -116,10 +121,15 @@ for program in lumaq lumaq-batch; do
   check "$program(1)" "yes" \
     "$(gzip -dc "$root/usr/share/man/man1/$program.1.gz" | grep -q '^\.SH OPTIONS' && echo yes || echo no)"
 done
+description=$(file -b "$root/$module")
+check "drawing module is a stripped ELF shared object" "yes" \
+  "$([[ $description == ELF\ 64-bit*shared\ object* && $description == *", stripped"* ]] &&
+    echo yes || echo "no: $description")"
 # Hardened as dpkg-buildflags asks, and without the compiler's identification. (Each tool's
 # output is read whole: grep -q ending a pipe early would fail it under pipefail.)
-for program in lumaq lumaq-batch; do
+for program in lumaq lumaq-batch lumaq-drawing.so; do
   path=$root/usr/bin/$program
+  [[ $program == lumaq-drawing.so ]] && path=$root/$module
   segments=$(readelf -lW "$path")
   dynamic=$(readelf -dW "$path")
   symbols=$(readelf --dyn-syms -W "$path")
@@ -147,6 +157,14 @@ check "lumaq --version" "lumaq $version
 $licence" "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lumaq" --version)"
 check "lumaq-batch --version" "lumaq-batch $version
 $licence" "$("$root/usr/bin/lumaq-batch" --version)"
+# lumaq-batch links no Qt; it opens the module, where the package put it, only to draw.
+check "lumaq-batch links no Qt" "" \
+  "$(readelf -dW "$root/usr/bin/lumaq-batch" | grep -o 'NEEDED.*libQt[^]]*' || true)"
+status=0
+"$root/usr/bin/lumaq-batch" --years 5 --trials 10 --seed 1 --quiet --plot-risk "$scratch/risk.svg" \
+  examples/declining_herd.lmq >/dev/null 2>"$scratch/draw.txt" || status=$?
+check "lumaq-batch draws from the package" "0 <?xml" \
+  "$status $(head -c 5 "$scratch/risk.svg" 2>/dev/null)$(cat "$scratch/draw.txt")"
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$root/usr/bin/lumaq" --bogus \
   >/dev/null 2>"$scratch/bogus.txt" || status=$?

@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks that everything is where Linux looks for it:
-# the programs, their manuals, the bash completion, the documents, and for desktops the menu
-# entry, the icons, the AppStream entry and the file type of ".lmq" files, each passing its
-# validator without a word. A missing validator fails the test and names the package to install.
+# the programs, lumaq-batch's drawing module, their manuals, the bash completion, the documents,
+# and for desktops the menu entry, the icons, the AppStream entry and the file type of ".lmq"
+# files, each passing its validator without a word. A missing validator fails the test and names the package to install.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -9,7 +9,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-set(expected bin/lumaq-batch share/man/man1/lumaq-batch.1.gz
+set(expected bin/lumaq-batch ${MODULE_DIR}/lumaq-drawing.so share/man/man1/lumaq-batch.1.gz
     share/bash-completion/completions/lumaq-batch
     share/doc/lumaq/README.md share/doc/lumaq/copyright)
 file(GLOB examples RELATIVE "${SOURCE}/examples" "${SOURCE}/examples/*.lmq")
@@ -63,6 +63,17 @@ foreach(program IN ITEMS lumaq-batch lumaq)
     endif()
   endforeach()
 endforeach()
+
+# The installed lumaq-batch finds its drawing module where it was installed, and draws.
+execute_process(COMMAND "${PREFIX}/bin/lumaq-batch" --years 5 --trials 10 --seed 1 --quiet
+                        --plot-risk "${PREFIX}/risk.svg" "${SOURCE}/examples/declining_herd.lmq"
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE error)
+if(EXISTS "${PREFIX}/risk.svg")
+  file(READ "${PREFIX}/risk.svg" chart LIMIT 5)
+endif()
+if(NOT status EQUAL 0 OR NOT chart STREQUAL "<?xml")
+  message(FATAL_ERROR "the installed lumaq-batch does not draw (status ${status}): ${error}")
+endif()
 
 if(WITH_UI)
   check_quiet(desktop-file-utils "" desktop-file-validate
