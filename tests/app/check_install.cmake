@@ -68,10 +68,12 @@ endforeach()
 execute_process(COMMAND "${PREFIX}/bin/lumaq-batch" --years 5 --trials 10 --seed 1 --quiet
                         --plot-risk "${PREFIX}/risk.svg" "${SOURCE}/examples/declining_herd.lmq"
                 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE error)
+set(at -1)
 if(EXISTS "${PREFIX}/risk.svg")
-  file(READ "${PREFIX}/risk.svg" chart LIMIT 5)
+  file(READ "${PREFIX}/risk.svg" chart LIMIT 100)
+  string(FIND "${chart}" "<?xml" at)
 endif()
-if(NOT status EQUAL 0 OR NOT chart STREQUAL "<?xml")
+if(NOT status EQUAL 0 OR NOT at EQUAL 0)
   message(FATAL_ERROR "the installed lumaq-batch does not draw (status ${status}): ${error}")
 endif()
 
