@@ -18,6 +18,7 @@
 #include "model/model_state.h"
 #include "model/random_generator.h"
 #include "params/text_file.h"
+#include "study/environment_years.h"
 #include "study/risk_statistics.h"
 #include "study/run_recorder.h"
 #include "study/summary_json.h"
@@ -47,9 +48,13 @@ Evaluated Evaluate(const BatchOptions& options, double value, const ModelState& 
   const TableSetting setting{*options.tolerable, ValueText(value, DecimalSeparator())};
   ApplySetting(setting, m, ui);
   RunRecorder recorder(options.threshold, 0);
-  PressForBatch(options, m, ui, &recorder);
+  // Each evaluation lives through the same good and bad years: they follow the seed alone.
+  std::optional<EnvironmentYears> environment;
+  if (options.environment.Active()) environment.emplace(options.environment);
+  PressForBatch(options, m, ui, &recorder, environment ? &*environment : nullptr);
   Evaluated out;
   out.run = SummarizeRun(recorder, kVersion, ParameterFilePath(options));
+  if (environment) out.run.environment = options.environment;
   const PressRecord& record = recorder.Presses().back();
   const PressSummary& press = out.run.presses.back();
   RiskEvaluation& e = out.evaluation;
@@ -93,6 +98,14 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>& co
     MemorySurface ui;
     LoadForBatch(options, m, ui);
     const TableTexts table = TableTextsOf(ui);  // as loaded, for the report
+    // A variation that the loaded table's rates cannot have is a bad argument, found before
+    // any evaluation.
+    try {
+      VariedCells(options.environment, m);
+    } catch (const EImpossibleVariation& e) {
+      Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+      return 2;
+    }
     std::optional<RunSummary> shared;
     std::string failure;
     const RiskEvaluator evaluate = [&](const std::vector<double>& values) {

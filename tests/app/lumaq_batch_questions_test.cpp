@@ -349,6 +349,59 @@ TEST_F(QuestionsTest, TolerableIsTheSameWhateverTheJobs) {
   EXPECT_EQ(Json::parse(a.out)["tolerable"]["outcome"], "found");
 }
 
+// With catastrophes every evaluation lives through them: its risk is that of a single run with
+// the same seed, value and catastrophes, the risk rises and the value tolerated falls.
+TEST_F(QuestionsTest, TolerableSearchesWithTheGoodAndBadYears) {
+  const Args search = {"--tolerable", "added:0-14", "--max-risk", "10",          "--within",
+                       "25",          "--between",  "0,40",       "--tolerance", "0.5",
+                       "--trials",    "80",         "--seed",     "31"};
+  const Args catastrophe = {"--catastrophe", "10:0.6:0.5", "--vary", "births:3-13=5"};
+  Args with = search;
+  with.insert(with.end(), catastrophe.begin(), catastrophe.end());
+  const Json calm = Summary(search)["tolerable"];
+  const Json s = Summary(with);
+  const Json& hard = s["tolerable"];
+  ASSERT_EQ(calm["outcome"], "found") << calm.dump();
+  ASSERT_EQ(hard["outcome"], "found") << hard.dump();
+  EXPECT_TRUE(s.contains("environment"));
+  EXPECT_LT(hard["value"].get<double>(), calm["value"].get<double>());
+  // At the values both searches tried (the ends and the middle at least), the risk is as high
+  // or higher with the catastrophes, and higher somewhere.
+  std::map<double, double> calm_risk;
+  for (const Json& e : calm["evaluations"])
+    calm_risk[e["value"].get<double>()] = e["risk"]["estimate"].get<double>();
+  int common = 0, higher = 0;
+  for (const Json& e : hard["evaluations"]) {
+    const auto at = calm_risk.find(e["value"].get<double>());
+    if (at == calm_risk.end()) continue;
+    ++common;
+    EXPECT_GE(e["risk"]["estimate"].get<double>(), at->second) << "at " << at->first;
+    higher += e["risk"]["estimate"].get<double>() > at->second;
+  }
+  EXPECT_GE(common, 3);
+  EXPECT_GE(higher, 1);
+  // Each evaluation is the single run of its value.
+  for (std::size_t i : {std::size_t{0}, hard["evaluations"].size() - 1}) {
+    const Json& e = hard["evaluations"][i];
+    Args single = {"--years", "25", "--trials", "80",
+                   "--seed",  "31", "--set",    "added:0-14=" + e["text"].get<std::string>()};
+    single.insert(single.end(), catastrophe.begin(), catastrophe.end());
+    const Json run = Summary(single);
+    SCOPED_TRACE(e.dump());
+    EXPECT_EQ(run["results"][0]["extinctions"].get<double>(),
+              e["risk"]["estimate"].get<double>() * 80);
+  }
+  // A variation the table cannot have is refused before any evaluation.
+  Args impossible = search;
+  impossible.insert(impossible.end(), {"--vary", "natural:3=30", "t.lmq"});
+  const Result refused = Run(impossible);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(
+      refused.err.rfind("lumaq-batch: --vary natural:3=30: cell natural:3 has a mean of 5 %", 0),
+      0u)
+      << refused.err;
+}
+
 // The value of an HTML attribute data-value of the element named `name`.
 std::optional<double> DataValue(const std::string& html, const std::string& name) {
   const std::string marker = "data-name=\"" + name + "\" data-value=\"";
