@@ -303,9 +303,19 @@ const std::array kTable = {
                      "after the load, type TEXT into those cells of the table and reset\n"
                      "as the window does after an edit (repeatable, in order). ROW is\n"
                      "natural, added, births or females; CLASSES one class (3), a range\n"
-                     "(0-14) or all (0-15)\n",
+                     "(0-14) or all (0-15). The good and bad years are set so too, as\n"
+                     "their options would, in order with them: vary:ROW:CLASSES=SD\n"
+                     "(--vary), vary-correlation=R, catastrophe=PROB:SURVIVAL:BIRTHS (one\n"
+                     "more type) and ceiling=K\n",
                      [](BatchOptions& o, const std::string& v) {
-                       o.sets.push_back(Parsed("--set", [&] { return ParseTableSetting(v); }));
+                       Parsed("--set", [&] {
+                         TableSetting setting = ParseTableSetting(v);
+                         if (setting.cells.kind == SettingKind::kTable)
+                           o.sets.push_back(std::move(setting));
+                         else
+                           AddToEnvironment(setting, o.environment);
+                         return 0;
+                       });
                      },
                      BatchValueKind::kTableCells},
     BatchOptionEntry{"vary", 0, "ROW:CLASSES=SD",
@@ -432,16 +442,28 @@ const std::array kTable = {
                      "run one scenario per value, each with the same years, trials and\n"
                      "seeds (a second --sweep makes a grid; one seed is drawn when there\n"
                      "is no --seed); prints a table of the scenarios, and the\n"
-                     "summary holds one entry per scenario\n",
+                     "summary holds one entry per scenario. The good and bad years are\n"
+                     "swept as --set takes them (vary:births:3-13=0,5,10 sweeps the SD;\n"
+                     "catastrophe=0:0.5:0.5,5:0.5:0.5 adds a type of each probability),\n"
+                     "added after their options; every scenario lives through the same\n"
+                     "years\n",
                      [](BatchOptions& o, const std::string& v) {
                        if (o.sweep.parameters.size() == 2)
                          throw EUsage("--sweep: at most two parameters are swept");
-                       auto values = Parsed("--sweep", [&] { return ParseSweepValues(v); });
+                       auto values = Parsed("--sweep", [&] {
+                         auto parsed = ParseSweepValues(v);
+                         // A value its option refuses is refused here, before any run.
+                         for (const TableSetting& value : parsed) {
+                           Environment scratch;
+                           AddToEnvironment(value, scratch);
+                         }
+                         return parsed;
+                       });
                        // A second sweep of the same cells would overwrite the first's values.
                        for (const auto& other : o.sweep.parameters) {
                          const TableCells& a = other.front().cells;
                          const TableCells& b = values.front().cells;
-                         if (a.row == b.row && a.first_class <= b.last_class &&
+                         if (a.kind == b.kind && a.row == b.row && a.first_class <= b.last_class &&
                              b.first_class <= a.last_class)
                            throw EUsage("--sweep: " + a.name + " and " + b.name +
                                         " sweep the same cells; sweep each cell once");

@@ -237,7 +237,13 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   if (options.analyze && options.json && !options.summary)
     throw EUsage("--analyze with --json: the analysis goes into --summary");
   const Environment& environment = options.environment;
-  if (environment.correlation_text && environment.vary.empty())
+  const auto swept = [&options](SettingKind kind) {
+    for (const auto& values : options.sweep.parameters)
+      if (values.front().cells.kind == kind) return true;
+    return false;
+  };
+  if ((environment.correlation_text || swept(SettingKind::kCorrelation)) &&
+      environment.vary.empty() && !swept(SettingKind::kVary))
     throw EUsage("--vary-correlation couples the variation of --vary: it needs --vary");
   if (options.years_csv && environment.vary.empty() && environment.catastrophes.empty())
     throw EUsage("--years-csv writes the draws of --vary or --catastrophe: it needs one of them");

@@ -47,16 +47,20 @@ std::optional<ScenarioResult> RunScenario(const BatchOptions& options, std::size
   MemorySurface ui = loaded_ui;
   ScenarioResult result;
   result.scenario = scenario;
-  for (const TableSetting& setting : options.sweep.Scenario(scenario)) {
+  const std::vector<TableSetting> settings = options.sweep.Scenario(scenario);
+  for (const TableSetting& setting : settings) {
     ApplySetting(setting, m, ui);
     result.values.push_back(setting.text);
   }
+  // The command's good and bad years with the scenario's own; the years themselves follow the
+  // seed alone, so every scenario lives through the same ones.
+  const Environment scenario_environment = EnvironmentWith(options.environment, settings);
   result.analysis = AnalyzeLifeRates(LifeRatesOf(m));
   RunRecorder recorder(options.threshold, 0);  // outcomes only, no totals of whole trials
   recorder.SetRiskThresholds(options.thresholds);
   recorder.SetDecline(options.decline);
   std::optional<EnvironmentYears> environment;
-  if (options.environment.Active()) environment.emplace(options.environment);
+  if (scenario_environment.Active()) environment.emplace(scenario_environment);
   ScenarioStop scenario_stop(stop);
   ObserverList observers;
   observers.Add(&recorder);
@@ -65,7 +69,7 @@ std::optional<ScenarioResult> RunScenario(const BatchOptions& options, std::size
       scenario_stop.Cut())
     return std::nullopt;
   result.summary = SummarizeRun(recorder, kVersion, ParameterFilePath(options));
-  if (environment) result.summary.environment = options.environment;
+  if (environment) result.summary.environment = scenario_environment;
   // The curves by year go only into the summary: without one, a scenario keeps a few numbers.
   if (!options.summary)
     for (PressSummary& press : result.summary.presses) {
@@ -87,14 +91,18 @@ std::string Describe(const BatchOptions& options, std::size_t scenario) {
 
 void CheckScenarioVariation(const BatchOptions& options, const ModelState& loaded,
                             const MemorySurface& loaded_ui) {
-  if (options.environment.vary.empty()) return;
+  bool varied = !options.environment.vary.empty();
+  for (const auto& values : options.sweep.parameters)
+    varied = varied || values.front().cells.kind == SettingKind::kVary;
+  if (!varied) return;
   for (std::size_t s = 1; s <= options.sweep.ScenarioCount(); ++s) {
     if (options.scenario && s != *options.scenario) continue;
     ModelState m = loaded;
     MemorySurface ui = loaded_ui;
-    for (const TableSetting& setting : options.sweep.Scenario(s)) ApplySetting(setting, m, ui);
+    const std::vector<TableSetting> settings = options.sweep.Scenario(s);
+    for (const TableSetting& setting : settings) ApplySetting(setting, m, ui);
     try {
-      VariedCells(options.environment, m);
+      VariedCells(EnvironmentWith(options.environment, settings), m);
     } catch (const EImpossibleVariation& e) {
       throw EImpossibleVariation(Describe(options, s) + ": " + e.what());
     }

@@ -84,6 +84,69 @@ long double ParseCorrelation(std::string_view text) {
   return *r;
 }
 
+std::int64_t ParseCeiling(std::string_view text) {
+  std::int64_t value = 0;
+  bool digits = !text.empty() && text.size() <= 10;
+  for (char c : text.substr(0, 10)) {
+    if (c < '0' || c > '9') digits = false;
+    value = value * 10 + (c - '0');
+  }
+  if (!digits || value < 1 || value > 2147483647)
+    throw ESettingSpec("K is a whole number from 1 to 2147483647, not " + Quoted(text));
+  return value;
+}
+
+std::string EnvironmentCaption(const Environment& e) {
+  std::vector<std::string> parts;
+  if (!e.vary.empty()) {
+    std::string part = "varied ";
+    for (std::size_t i = 0; i < e.vary.size(); ++i)
+      part += (i ? ", " : "") + e.vary[i].cells.name + " SD " + e.vary[i].sd_text;
+    if (e.correlation_text) part += ", correlation " + *e.correlation_text;
+    parts.push_back(part);
+  }
+  for (const CatastropheTerm& type : e.catastrophes) {
+    const std::size_t first = type.text.find(':');
+    const std::size_t second = type.text.find(':', first + 1);
+    parts.push_back("catastrophe " + type.text.substr(0, first) + " % a year (survival \u00d7 " +
+                    type.text.substr(first + 1, second - first - 1) + ", births \u00d7 " +
+                    type.text.substr(second + 1) + ")");
+  }
+  if (e.ceiling) parts.push_back("ceiling " + std::to_string(*e.ceiling));
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "; " : "") + parts[i];
+  return out;
+}
+
+void AddToEnvironment(const TableSetting& setting, Environment& environment) {
+  const std::string& text = setting.text;
+  switch (setting.cells.kind) {
+    case SettingKind::kTable:
+      return;
+    case SettingKind::kVary: {
+      constexpr std::string_view kVary = "vary:";
+      environment.vary.push_back(
+          ParseVaryTerm(setting.cells.name.substr(kVary.size()) + "=" + text));
+      return;
+    }
+    case SettingKind::kCorrelation:
+      environment.correlation = ParseCorrelation(text);
+      environment.correlation_text = text;
+      return;
+    case SettingKind::kCatastrophe:
+      environment.catastrophes.push_back(ParseCatastropheTerm(text));
+      return;
+    case SettingKind::kCeiling:
+      environment.ceiling = ParseCeiling(text);
+      return;
+  }
+}
+
+Environment EnvironmentWith(Environment base, const std::vector<TableSetting>& settings) {
+  for (const TableSetting& setting : settings) AddToEnvironment(setting, base);
+  return base;
+}
+
 std::vector<VariedCell> VariedCells(const Environment& environment, const ModelState& m) {
   // Row and class to the term that sets it last.
   std::map<std::pair<int, int>, const VaryTerm*> last;

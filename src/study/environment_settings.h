@@ -48,6 +48,21 @@ struct Environment {
 VaryTerm ParseVaryTerm(std::string_view term);
 CatastropheTerm ParseCatastropheTerm(std::string_view term);
 long double ParseCorrelation(std::string_view text);
+// K of a ceiling: a whole number from 1 to 2147483647.
+std::int64_t ParseCeiling(std::string_view text);
+
+// Adds a setting of the years (of --set, or a swept value) to `environment` as its option
+// would: "vary:ROW:CLASSES=SD" as --vary ROW:CLASSES=SD after the others (so it wins for its
+// cells), "catastrophe=..." as a further type, "vary-correlation=R" and "ceiling=K" in place of
+// any given before. A setting of the table is left out. Throws ESettingSpec for a value its
+// option refuses.
+void AddToEnvironment(const TableSetting& setting, Environment& environment);
+// `base` with each of the settings of the years among `settings` added, in order.
+Environment EnvironmentWith(Environment base, const std::vector<TableSetting>& settings);
+
+// The settings in one line for the charts' titles: "varied natural:0-14 SD 3, births:3-13
+// SD 8, correlation -0.4; catastrophe 4 % a year (survival x 0.7, births x 0.3); ceiling 150".
+std::string EnvironmentCaption(const Environment& environment);
 
 // A cell whose yearly percentage is drawn.
 struct VariedCell {

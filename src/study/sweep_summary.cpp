@@ -18,9 +18,15 @@ std::string StringList(const std::vector<std::string>& texts) {
 
 std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepPlan& plan,
                              const std::vector<ScenarioResult>& results,
-                             const std::optional<Provenance>& provenance) {
+                             const std::optional<Provenance>& provenance,
+                             const std::optional<Environment>& environment) {
+  bool years_swept = false;
+  for (const auto& values : plan.parameters)
+    years_swept = years_swept || values.front().cells.kind != SettingKind::kTable;
   // Version, file, years, trials and seeds are every scenario's.
-  std::string out = "{\n" + RunFieldsJson(results.front().summary);
+  RunSummary shared = results.front().summary;
+  if (years_swept) shared.environment = environment;
+  std::string out = "{\n" + RunFieldsJson(shared);
   std::vector<std::string> set_texts;
   for (const TableSetting& set : sets) set_texts.push_back(set.cells.name + "=" + set.text);
   out += "  \"sets\": " + StringList(set_texts) + ",\n";
@@ -37,6 +43,10 @@ std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepP
     const ScenarioResult& r = results[i];
     out += (i ? ",\n" : "\n") + std::string("  {\"scenario\": ") + std::to_string(r.scenario) +
            ", \"values\": " + StringList(r.values) +
+           (years_swept ? ",\n   \"environment\": " + (r.summary.environment
+                                                           ? EnvironmentJson(*r.summary.environment)
+                                                           : std::string("null"))
+                        : std::string()) +
            ",\n   \"analysis\": " + AnalysisJson(r.analysis) +
            ",\n   \"results\": " + PressesJson(r.summary.presses) + "}";
   }

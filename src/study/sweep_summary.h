@@ -11,6 +11,10 @@
 //   scenario starts from, before its swept values)
 // }
 //
+// A sweep of the good and bad years ("vary:births:3-13", "catastrophe", ...) gives each
+// scenario's entry its own "environment" (as in summary_json.h) after its "values"; the
+// "environment" with the shared fields is then the command's, which every scenario adds to.
+//
 // A run of some scenarios only (--scenario) lists just those: merging such summaries gives the
 // whole sweep (sweep_merge.h).
 #pragma once
@@ -37,8 +41,11 @@ struct ScenarioResult {
 
 // The summary JSON, ended by a line end. `results` must not be empty; the shared fields are
 // taken from the first.
+// `environment` is the command's good and bad years, when any: with the shared fields when the
+// sweep sweeps them (otherwise the first scenario's stands there, every scenario's alike).
 std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepPlan& plan,
                              const std::vector<ScenarioResult>& results,
-                             const std::optional<Provenance>& provenance = std::nullopt);
+                             const std::optional<Provenance>& provenance = std::nullopt,
+                             const std::optional<Environment>& environment = std::nullopt);
 
 }  // namespace lumaq

@@ -71,11 +71,35 @@ TableCells ParseTableCells(std::string_view term) {
   return cells;
 }
 
+TableCells ParseSettingCells(std::string_view term) {
+  struct Named {
+    std::string_view name;
+    SettingKind kind;
+  };
+  for (const Named& named :
+       {Named{"vary-correlation", SettingKind::kCorrelation},
+        Named{"catastrophe", SettingKind::kCatastrophe}, Named{"ceiling", SettingKind::kCeiling}})
+    if (term == named.name) return TableCells{std::string(term), 0, 0, 0, named.kind};
+  constexpr std::string_view kVary = "vary:";
+  if (term.substr(0, kVary.size()) == kVary) {
+    TableCells cells = ParseTableCells(term.substr(kVary.size()));
+    if (cells.row == kPopulationRow)
+      throw ESettingSpec(
+          "the row of a variation is natural, added or births, not \"females\" in "
+          "\"" +
+          std::string(term) + "\"");
+    cells.name = std::string(term);
+    cells.kind = SettingKind::kVary;
+    return cells;
+  }
+  return ParseTableCells(term);
+}
+
 TableSetting ParseTableSetting(std::string_view term) {
   const std::size_t equals = term.find('=');
   if (equals == std::string_view::npos)
     throw ESettingSpec("\"" + std::string(term) + "\" is not ROW:CLASSES=TEXT");
-  TableSetting setting{ParseTableCells(term.substr(0, equals)),
+  TableSetting setting{ParseSettingCells(term.substr(0, equals)),
                        std::string(term.substr(equals + 1))};
   if (setting.text.find_first_of("\r\n") != std::string::npos)
     throw ESettingSpec("the text in \"" + setting.cells.name + "\" has a line break");
@@ -86,7 +110,7 @@ std::vector<TableSetting> ParseSweepValues(std::string_view term) {
   const std::size_t equals = term.find('=');
   if (equals == std::string_view::npos)
     throw ESettingSpec("\"" + std::string(term) + "\" is not ROW:CLASSES=V1,V2,...");
-  const TableCells cells = ParseTableCells(term.substr(0, equals));
+  const TableCells cells = ParseSettingCells(term.substr(0, equals));
   std::vector<TableSetting> values;
   std::string_view rest = term.substr(equals + 1);
   while (true) {
@@ -106,11 +130,13 @@ std::vector<TableSetting> ParseSweepValues(std::string_view term) {
 }
 
 void PutIntoTable(const TableSetting& setting, WindowSurface& ui) {
+  if (setting.cells.kind != SettingKind::kTable) return;
   for (int a = setting.cells.first_class; a <= setting.cells.last_class; ++a)
     ui.SetCell(a + 1, setting.cells.row, setting.text);
 }
 
 void ApplySetting(const TableSetting& setting, ModelState& m, WindowSurface& ui) {
+  if (setting.cells.kind != SettingKind::kTable) return;
   PutIntoTable(setting, ui);
   ValGridExit(m, ui);
 }
