@@ -35,6 +35,7 @@
 #include "model/memory_surface.h"
 #include "params/param_commands.h"
 #include "study/analysis_report.h"
+#include "study/environment_growth.h"
 #include "study/environment_years.h"
 #include "study/last_run.h"
 #include "study/leslie_analysis.h"
@@ -219,10 +220,16 @@ int main(int argc, char** argv) {
       report = interrupt->Interrupted() ? "" : lumaq::ParameterFileText(lumaq::TableTextsOf(ui));
     // The rates come from the last reset, which the presses leave as they are.
     std::optional<lumaq::LeslieAnalysis> analysis;
+    std::optional<lumaq::EnvironmentGrowth> growth;
     if (options.analyze) {
       const lumaq::LifeRates rates = lumaq::LifeRatesOf(m);
       analysis = lumaq::AnalyzeLifeRates(rates);
       if (!options.json) report += "\n" + lumaq::AnalysisText(rates, *analysis);
+      // With years that change the rates, their growth rate too, from the first press's seed.
+      if (!options.environment.vary.empty() || !options.environment.catastrophes.empty()) {
+        growth = lumaq::EstimateEnvironmentGrowth(options.environment, m, *options.seed);
+        if (!options.json) report += "\n" + lumaq::EnvironmentGrowthText(*growth);
+      }
     }
     // From here on each output is written on its own: one that fails leaves the others.
     if (trajectories) outputs.Attempt(*options.trajectories, [&] { trajectories->Finish(); });
@@ -236,6 +243,7 @@ int main(int argc, char** argv) {
       lumaq::RunSummary run =
           lumaq::SummarizeRun(*recorder, lumaq::kVersion, lumaq::ParameterFilePath(options));
       run.analysis = analysis;
+      run.stochastic_growth = growth;
       run.provenance =
           lumaq::ProvenanceOf(options, request.table, std::vector<std::string>(argv, argv + argc));
       if (environment) run.environment = options.environment;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/window_surface.h"  // TableTexts
+#include "study/environment_growth.h"
 #include "study/environment_settings.h"
 #include "study/leslie_analysis.h"
 
@@ -183,6 +184,8 @@ struct RunSummary {
   std::optional<RedListAssessment> red_list;  // criterion E, when asked for
   // The good and bad years, catastrophes and ceiling the presses ran with, when any.
   std::optional<Environment> environment;
+  // With --analyze and varied or catastrophic years: their stochastic growth rate.
+  std::optional<EnvironmentGrowth> stochastic_growth;
 };
 
 }  // namespace lumaq

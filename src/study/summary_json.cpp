@@ -164,6 +164,8 @@ RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
 std::string SummaryJson(const RunSummary& summary) {
   std::string out = "{\n" + RunFieldsJson(summary);
   if (summary.analysis) out += "  \"analysis\": " + AnalysisJson(*summary.analysis) + ",\n";
+  if (summary.stochastic_growth)
+    out += "  \"stochastic_growth\": " + EnvironmentGrowthJson(*summary.stochastic_growth) + ",\n";
   if (summary.red_list) out += "  \"red_list\": " + RedListJson(*summary.red_list) + ",\n";
   out += "  \"results\": " + PressesJson(summary.presses);
   if (summary.provenance) return out + ",\n" + ProvenanceJson(*summary.provenance, true) + "}\n";
