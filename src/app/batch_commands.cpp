@@ -121,10 +121,12 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     for (const ScenarioResult& r : results)
       rows.push_back(SweepRowOf(r.values, r.analysis, r.summary));
     // The summary, by far the largest of the texts, is made only when asked for.
-    const std::string summary = options.summary
-                                    ? SweepSummaryJson(options.sets, options.sweep, results,
-                                                       ProvenanceOf(options, table, command_line))
-                                    : "";
+    const std::string summary =
+        options.summary
+            ? SweepSummaryJson(
+                  options.sets, options.sweep, results, ProvenanceOf(options, table, command_line),
+                  options.environment.Active() ? std::optional(options.environment) : std::nullopt)
+            : "";
     const std::string csv =
         options.sweep_csv ? SweepCsv(options.sweep.Names(), options.threshold.has_value(), rows)
                           : "";
@@ -141,8 +143,15 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
       if (options.plot_size)
         std::tie(request.chart_size.width, request.chart_size.height) = *options.plot_size;
       request.chart_size.dpi = options.dpi;
+      // A sweep of the years: the titles and the report state the command's, which every
+      // scenario adds its own to.
+      RunSummary first = results.front().summary;
+      for (const auto& values : options.sweep.parameters)
+        if (values.front().cells.kind != SettingKind::kTable)
+          first.environment =
+              options.environment.Active() ? std::optional(options.environment) : std::nullopt;
       drawing->Calls().SweepPictures(
-          request, results.front().summary, options.sweep.Names(), rows,
+          request, first, options.sweep.Names(), rows,
           [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); });
     }
     text = options.summary == "-"     ? summary

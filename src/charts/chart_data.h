@@ -15,6 +15,9 @@ struct RunCaption {
   std::int64_t trials = 0;
   std::int64_t years = 0;
   std::string seed;  // the seed's text; empty when unknown
+  // The good and bad years (EnvironmentCaption and the seed rule, parted by "; "), each part
+  // on a line of its own; empty for a run without them, whose title is as it always was.
+  std::string good_and_bad_years;
 };
 
 // The totals of females by year over the trials of one press. Every vector of the bands holds

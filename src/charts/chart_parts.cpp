@@ -160,6 +160,10 @@ QString ChartTitle(const QString& what, const RunCaption& caption) {
   QString title = LabelText(what);
   if (!details.isEmpty())
     title += "<br><span style=\"font-weight:normal\">" + LabelText(details) + "</span>";
+  // The years' settings, one to a line so that none is cut at the chart's edge.
+  if (!caption.good_and_bad_years.empty())
+    for (const QString& part : QString::fromStdString(caption.good_and_bad_years).split("; "))
+      title += "<br><span style=\"font-weight:normal\">" + LabelText(part) + "</span>";
   return title;
 }
 

@@ -54,6 +54,31 @@ struct ReportAnalysis {
   std::optional<ClassAnalysis> classes;            // none when lambda is 0
 };
 
+// The good and bad years the presses lived through, as given.
+struct ReportEnvironment {
+  struct Vary {
+    std::string cells;  // "births:3-13"
+    double sd = 0;      // percentage points
+  };
+  std::vector<Vary> vary;
+  std::optional<double> correlation;  // when given
+  struct Catastrophe {
+    double probability = 0;  // a fraction
+    double survival = 1, births = 1;
+  };
+  std::vector<Catastrophe> catastrophes;
+  std::optional<std::int64_t> ceiling;
+  std::string seed_rule;  // how the years' generator is seeded
+};
+
+// The stochastic growth rate of those years (stochastic_growth.h).
+struct ReportStochasticGrowth {
+  std::optional<double> log_lambda_s, standard_error, small_noise;
+  double mean_matrix_lambda = 0;
+  std::int32_t years = 0, batches = 0;
+  std::uint32_t seed = 0;
+};
+
 // Criterion E of the IUCN Red List on the last press.
 struct ReportRedList {
   double generation_length = 0;
@@ -112,6 +137,8 @@ struct ReportData {
   std::optional<std::int64_t> threshold;
   std::optional<double> decline_percent;  // with --decline
   std::optional<ReportAnalysis> analysis;
+  std::optional<ReportEnvironment> environment;  // none without good and bad years
+  std::optional<ReportStochasticGrowth> stochastic_growth;
   std::optional<ReportRedList> red_list;
   std::optional<ReportTolerable> tolerable;
   std::vector<ReportPress> presses;

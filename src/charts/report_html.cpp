@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "charts/html_text.h"
+#include "study/plain_number.h"
 
 namespace lumaq {
 
@@ -273,6 +274,72 @@ std::string AnalysisSection(const ReportAnalysis& a) {
                   : std::string("<td class=\"text\">none: the table does not grow</td>"));
   html += "</tbody></table></div>\n";
   if (a.classes) html += ClassTable(*a.classes);
+  return html + "</section>\n";
+}
+
+std::string EnvironmentSection(const ReportData& report) {
+  std::string html =
+      "<section id=\"environment\">\n<div class=\"keep\">\n<h2>Good and bad years</h2>\n";
+  html +=
+      "<p>Besides the chance of single deaths and births, the years themselves were drawn: each "
+      "varied cell's yearly percentage from a beta distribution around the table's, with one "
+      "deviate a year for the mortality rows and one for births; each catastrophe type strikes "
+      "independently; the ceiling thins the females at random after each year. The table "
+      "itself is as shown below.</p>\n";
+  if (!report.sweep.empty())
+    html +=
+        "<p>These are the command's settings; the swept settings of the years are added to them "
+        "in each scenario, which all live through the same years.</p>\n";
+  html += "</div>\n<div class=\"scroll\"><table><tbody>\n";
+  const ReportEnvironment& e = *report.environment;
+  for (std::size_t i = 0; i < e.vary.size(); ++i)
+    html += Row("Variation of " + HtmlEscape(e.vary[i].cells) + " (SD, percentage points)",
+                Number("environment.vary." + std::to_string(i) + ".sd", e.vary[i].sd,
+                       ReadableNumber(e.vary[i].sd)));
+  if (e.correlation)
+    html += Row("Correlation of the mortality and births deviates",
+                Number("environment.correlation", *e.correlation, ReadableNumber(*e.correlation)));
+  for (std::size_t i = 0; i < e.catastrophes.size(); ++i) {
+    const ReportEnvironment::Catastrophe& c = e.catastrophes[i];
+    const std::string n = "environment.catastrophes." + std::to_string(i) + ".";
+    html +=
+        Row("Catastrophe " + std::to_string(i + 1) +
+                ": probability a year, survival and births factors",
+            Number(n + "probability", c.probability, ReadableNumber(100 * c.probability) + " %") +
+                Number(n + "survival", c.survival, "× " + ReadableNumber(c.survival)) +
+                Number(n + "births", c.births, "× " + ReadableNumber(c.births)));
+  }
+  if (e.ceiling)
+    html += Row("Ceiling (females after each year)", Count("environment.ceiling", *e.ceiling));
+  html += Row("Seed rule of the years", "<td class=\"text\" id=\"environment-seed-rule\">" +
+                                            HtmlEscape(e.seed_rule) + "</td>");
+  html += "</tbody></table></div>\n";
+  if (const auto& g = report.stochastic_growth) {
+    html +=
+        "<div class=\"keep\"><h3>Stochastic growth rate</h3>\n<p>log λs, the long-run mean of "
+        "the yearly log growth through the drawn years, from the product of the projection "
+        "matrices of " +
+        GroupedInteger(g->years) + " years drawn as trial 1 of a press seeded " +
+        std::to_string(g->seed) +
+        " draws them (the ceiling left out), with its standard error "
+        "by " +
+        std::to_string(g->batches) +
+        " batch means; beside it Tuljapurkar's small-noise approximation.</p>\n</div>\n";
+    html += "<div class=\"scroll\"><table><tbody>\n";
+    html +=
+        Row("log λs", g->log_lambda_s ? Fixed("stochastic_growth.log_lambda_s", *g->log_lambda_s, 5)
+                                      : std::string("<td class=\"text\">−∞: a drawn year leaves no "
+                                                    "female</td>"));
+    if (g->standard_error)
+      html += Row("Standard error of log λs",
+                  Fixed("stochastic_growth.standard_error", *g->standard_error, 5));
+    html +=
+        Row("Small-noise approximation",
+            g->small_noise ? Fixed("stochastic_growth.small_noise", *g->small_noise, 5) : Absent());
+    html += Row("λ of the mean matrix",
+                Fixed("stochastic_growth.mean_matrix_lambda", g->mean_matrix_lambda, 4));
+    html += "</tbody></table></div>\n";
+  }
   return html + "</section>\n";
 }
 
@@ -560,6 +627,7 @@ std::string ReportHtml(const ReportData& report) {
   if (!report.presses.empty()) html += SummarySection(report);
   if (!report.figures.empty()) html += FiguresSection(report);
   if (report.analysis) html += AnalysisSection(*report.analysis);
+  if (report.environment) html += EnvironmentSection(report);
   if (report.red_list) html += RedListSection(*report.red_list);
   if (report.tolerable) html += TolerableSection(*report.tolerable);
   if (!report.sweep.empty()) html += SweepSection(report);

@@ -13,6 +13,7 @@
 #include "charts/sweep_chart.h"
 #include "charts/tolerable_chart.h"
 #include "charts/trajectory_bands.h"
+#include "study/environment_years.h"
 #include "study/red_list.h"
 #include "study/summary_json.h"  // TableDigest
 
@@ -62,13 +63,44 @@ ReportData ReportBaseOf(const RunSummary& run, const TableTexts& table,
   report.threshold = run.threshold;
   report.version = run.version;
   report.command_line = command_line;
+  if (const auto& e = run.environment) {
+    ReportEnvironment environment;
+    for (const VaryTerm& term : e->vary)
+      environment.vary.push_back({term.cells.name, static_cast<double>(term.sd)});
+    if (e->correlation_text) environment.correlation = static_cast<double>(e->correlation);
+    for (const CatastropheTerm& type : e->catastrophes)
+      environment.catastrophes.push_back({static_cast<double>(type.probability),
+                                          static_cast<double>(type.survival),
+                                          static_cast<double>(type.births)});
+    environment.ceiling = e->ceiling;
+    environment.seed_rule = kEnvironmentSeedRule;
+    report.environment = environment;
+  }
+  if (const auto& g = run.stochastic_growth) {
+    ReportStochasticGrowth growth;
+    growth.log_lambda_s = g->log_lambda_s;
+    growth.standard_error = g->standard_error;
+    growth.small_noise = g->small_noise;
+    growth.mean_matrix_lambda = g->mean_matrix_lambda;
+    growth.years = g->years;
+    growth.batches = g->batches;
+    growth.seed = g->seed;
+    report.stochastic_growth = growth;
+  }
   return report;
+}
+
+// The title's line of the good and bad years; "" without them.
+std::string YearsCaptionOf(const RunSummary& run) {
+  if (!run.environment) return {};
+  return EnvironmentCaption(*run.environment) + "; " + kEnvironmentSeedRuleShort;
 }
 
 }  // namespace
 
 RunCaption CaptionOf(const RunSummary& run, const PressSummary& press) {
-  return {BaseName(run.file), press.trials, press.years, std::to_string(press.seed)};
+  return {BaseName(run.file), press.trials, press.years, std::to_string(press.seed),
+          YearsCaptionOf(run)};
 }
 
 TrajectoryBands BandsOf(const PressRecord& record, std::size_t samples) {
@@ -315,7 +347,8 @@ void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& fi
                         const std::vector<std::string>& names, const std::vector<SweepRow>& rows,
                         const PictureWriter& write) {
   const RunCaption caption{BaseName(first.file), first.trials.value_or(0), first.years.value_or(0),
-                           first.seeds.empty() ? "" : std::to_string(first.seeds.front())};
+                           first.seeds.empty() ? "" : std::to_string(first.seeds.front()),
+                           YearsCaptionOf(first)};
   QChart chart;
   FillSweepChart(chart, SweepSeriesOf(names, rows), caption);
   if (request.chart) WriteChart(*request.chart, chart, request.chart_size, write);
@@ -374,7 +407,8 @@ void WriteTolerableReport(const std::string& path, const RunSummary& shared,
   report.tolerable = t;
   QChart chart;
   const RunCaption caption{BaseName(shared.file), t.trials, t.years,
-                           shared.seeds.empty() ? "" : std::to_string(shared.seeds.front())};
+                           shared.seeds.empty() ? "" : std::to_string(shared.seeds.front()),
+                           YearsCaptionOf(shared)};
   FillTolerableChart(chart, series, caption);
   report.figures.push_back(
       {"tolerable-chart",

@@ -32,6 +32,10 @@ inline constexpr const char* kEnvironmentSeedRule =
     "trial t of a press seeded s: SplitMix64 from s * 2^32 + t; outputs 1-4 seed the years' "
     "xoshiro256**, outputs 5-8 the ceiling's";
 
+// The rule in a few words, for the charts' titles.
+inline constexpr const char* kEnvironmentSeedRuleShort =
+    "years of trial t seeded SplitMix64(s \u00d7 2^32 + t)";
+
 // What one year drew.
 struct EnvironmentYear {
   std::int32_t press = 0;  // from 1

@@ -1,7 +1,9 @@
 // lumaq-batch's good and bad years (--vary, --vary-correlation, --catastrophe, --ceiling,
 // --years-csv), through the shell: today's run without them or with no spread, the refusals,
-// the exact replay (also over jobs, GNU parallel and the merge), the ceiling and the drawn
-// years against what was asked.
+// the exact replay (also over jobs, GNU parallel and the merge), the ceiling, the drawn years
+// against what was asked, and their settings swept and set.
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <sstream>
 
@@ -273,6 +275,233 @@ TEST_F(YearsTest, SweepsRepeatOverJobsAndOverGnuParallelWithTheMerge) {
   EXPECT_EQ(foreign.err,
             "lumaq-batch: other.json: from another sweep than part_1.json (its \"environment\" "
             "differs)\n");
+}
+
+// log lambda_s of --analyze against a long run of a large herd through drawn years: the mean
+// over the trials of each trial's yearly log growth after 20 years (when the start's age
+// structure has worn off) agrees with it within their joint error, and stands apart from the
+// table's own r. The text, summary and report state it; without varied years nothing changes.
+TEST_F(YearsTest, AnalyzeGivesTheGrowthRateOfTheYearsALongRunShows) {
+  using Json = nlohmann::json;
+  const Args years = {"--vary",        "natural:0-14=2", "--vary",
+                      "births:3-14=5", "--catastrophe",  "10:0.85:0.7"};
+  Args args = {"--years",   "80",        "--trials", "30",
+               "--seed",    "11",        "--set",    "females:0-14=20000",
+               "--analyze", "--summary", "s.json",   "--trajectories",
+               "t.csv",     "--report",  "r.html"};
+  args.insert(args.end(), years.begin(), years.end());
+  args.push_back("herd.lmq");
+  const Result r = Run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json s = Json::parse(ReadFile(dir_ / "s.json"));
+  const Json& g = s["stochastic_growth"];
+  ASSERT_TRUE(g.is_object()) << s.dump();
+  EXPECT_EQ(g["years"], 50000);
+  EXPECT_EQ(g["seed"], 11);
+  const double log_lambda_s = g["log_lambda_s"].get<double>();
+  const double se = g["standard_error"].get<double>();
+  std::vector<std::vector<long>> totals(31, std::vector<long>(81, -1));
+  for (const Row& row : CsvRows("t.csv"))
+    totals.at(std::stoul(row[1])).at(std::stoul(row[2])) = std::stol(row[3]);
+  std::vector<double> per_trial;
+  for (int t = 1; t <= 30; ++t) {
+    ASSERT_GT(totals[t][80], 1000) << "trial " << t << " came too near the end";
+    per_trial.push_back((std::log(totals[t][80]) - std::log(totals[t][20])) / 60);
+  }
+  double mean = 0, square = 0;
+  for (double x : per_trial) mean += x / 30;
+  for (double x : per_trial) square += (x - mean) * (x - mean);
+  const double run_se = std::sqrt(square / 29 / 30);
+  const double joint = std::sqrt(se * se + run_se * run_se);
+  std::printf("log lambda_s %g (se %g); the run %g (se %g)\n", log_lambda_s, se, mean, run_se);
+  EXPECT_NEAR(log_lambda_s, mean, 4 * joint);
+  EXPECT_GT(std::abs(log_lambda_s - s["analysis"]["r"].get<double>()), 4 * joint);
+  EXPECT_NEAR(g["small_noise"].get<double>(), log_lambda_s, 0.01);
+  EXPECT_NE(r.out.find("Stochastic growth rate of the good and bad years\n  log lambda_s"),
+            std::string::npos)
+      << r.out;
+  const std::string html = ReadFile(dir_ / "r.html");
+  EXPECT_NE(html.find("data-name=\"stochastic_growth.log_lambda_s\""), std::string::npos);
+
+  // Without varied years: no such line, key or section.
+  const Result plain = Run({"--years", "5", "--seed", "11", "--analyze", "--ceiling", "500",
+                            "--summary", "p.json", "herd.lmq"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out.find("Stochastic growth"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir_ / "p.json").find("stochastic_growth"), std::string::npos);
+}
+
+// The charts' titles and the report state every setting of the years and their seed rule; a
+// run without them draws and reports as ever (no line of the years, no section).
+TEST_F(YearsTest, ChartsAndReportStateTheYears) {
+  Args args = kVaried;
+  args.insert(args.end(), {"--plot-risk", "r.svg", "--report", "r.html", "t.lmq"});
+  ASSERT_EQ(Run(args).status, 0);
+  const std::string svg = ReadFile(dir_ / "r.svg");
+  for (const std::string line :
+       {"varied natural:0-14 SD 3, births:3-13 SD 8, correlation -0.4",
+        "catastrophe 4 % a year (survival \u00d7 0.7, births \u00d7 0.3)", "ceiling 150",
+        "years of trial t seeded SplitMix64(s \u00d7 2^32 + t)"})
+    EXPECT_NE(svg.find(line), std::string::npos) << line;
+  const std::string html = ReadFile(dir_ / "r.html");
+  EXPECT_NE(html.find("<section id=\"environment\">"), std::string::npos);
+  for (const std::string cell :
+       {"data-name=\"environment.vary.0.sd\" data-value=\"3\"",
+        "data-name=\"environment.vary.1.sd\" data-value=\"8\"",
+        "data-name=\"environment.correlation\" data-value=\"-0.4\"",
+        "data-name=\"environment.catastrophes.0.probability\" data-value=\"0.04\"",
+        "data-name=\"environment.catastrophes.0.survival\" data-value=\"0.7\"",
+        "data-name=\"environment.catastrophes.0.births\" data-value=\"0.3\"",
+        "data-name=\"environment.ceiling\" data-value=\"150\"",
+        "trial t of a press seeded s: SplitMix64 from s * 2^32 + t"})
+    EXPECT_NE(html.find(cell), std::string::npos) << cell;
+
+  const Result plain = Run({"--years", "40", "--trials", "300", "--seed", "4242", "--plot-risk",
+                            "p.svg", "--report", "p.html", "t.lmq"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(ReadFile(dir_ / "p.svg").find("SplitMix64"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir_ / "p.html").find("id=\"environment\""), std::string::npos);
+}
+
+// A sweep of the good and bad years gives each scenario exactly the single run of its settings
+// (the same years: they follow the seed alone), --set gives what the options give, and the
+// jobs of --emit-jobs, merged, give the sweep run here.
+TEST_F(YearsTest, SweptYearsGiveEachScenarioItsSingleRun) {
+  using Json = nlohmann::json;
+  struct Case {
+    const char* name;
+    Args base;          // the command's own good and bad years
+    std::string swept;  // the --sweep term, without its values
+    std::vector<std::string> values;
+    std::string option;  // the single run's option for a value
+  };
+  const Case kCases[] = {
+      {"births SD", {"--catastrophe", "8:0.7:0.5"}, "vary:births:3-13", {"0", "4", "12"}, "--vary"},
+      {"catastrophe probability",
+       {"--vary", "natural:0-14=2", "--ceiling", "300"},
+       "catastrophe",
+       {"0:0.6:0.5", "10:0.6:0.5", "30:0.6:0.5"},
+       "--catastrophe"},
+  };
+  const Args common = {"--years", "30", "--trials", "120", "--seed", "77", "--quiet"};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string term = c.swept + "=";
+    for (std::size_t v = 0; v < c.values.size(); ++v) term += (v ? "," : "") + c.values[v];
+    Args sweep = common;
+    sweep.insert(sweep.end(), c.base.begin(), c.base.end());
+    sweep.insert(sweep.end(), {"--sweep", term});
+    Args here = sweep;
+    here.insert(here.end(),
+                {"--jobs", "2", "--summary", "s.json", "--sweep-csv", "c.csv", "t.lmq"});
+    const Result r = Run(here);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json swept = Json::parse(ReadFile(dir_ / "s.json"));
+    // The command's years stand with the shared fields; each scenario holds its own.
+    ASSERT_TRUE(swept.contains("environment"));
+    ASSERT_EQ(swept["scenarios"].size(), c.values.size());
+    for (std::size_t v = 0; v < c.values.size(); ++v) {
+      SCOPED_TRACE(c.values[v]);
+      Args single = common;
+      single.insert(single.end(), c.base.begin(), c.base.end());
+      const std::string word = c.swept.rfind("vary:", 0) == 0 ? c.swept.substr(5) + "=" : "";
+      single.insert(single.end(), {c.option, word + c.values[v], "--summary", "one.json", "t.lmq"});
+      ASSERT_EQ(Run(single).status, 0);
+      const Json one = Json::parse(ReadFile(dir_ / "one.json"));
+      const Json& scenario = swept["scenarios"][v];
+      EXPECT_EQ(scenario["values"], Json::array({c.values[v]}));
+      EXPECT_EQ(scenario["environment"].dump(), one["environment"].dump());
+      EXPECT_EQ(scenario["results"].dump(), one["results"].dump());
+      // --set of the same setting is the option itself.
+      Args set = common;
+      set.insert(set.end(), c.base.begin(), c.base.end());
+      set.insert(set.end(),
+                 {"--set", c.swept + "=" + c.values[v], "--summary", "set.json", "t.lmq"});
+      ASSERT_EQ(Run(set).status, 0);
+      EXPECT_EQ(Without(ReadFile(dir_ / "set.json"), "\"command_line\""),
+                Without(ReadFile(dir_ / "one.json"), "\"command_line\""));
+    }
+    // Run as jobs, one after the other, then merged.
+    Args emit = sweep;
+    emit.insert(emit.end(), {"--summary", "part.json", "--emit-jobs", "t.lmq"});
+    const Result jobs = Run(emit);
+    ASSERT_EQ(jobs.status, 0) << jobs.err;
+    EXPECT_NE(jobs.out.find(" --sweep " + term + " "), std::string::npos) << jobs.out;
+    { std::ofstream(dir_ / "jobs.sh") << jobs.out; }
+    ASSERT_EQ(
+        std::system(("cd " + Quote(dir_.string()) + " && sh jobs.sh > jobs.out 2>&1").c_str()), 0)
+        << ReadFile(dir_ / "jobs.out");
+    const Result merge =
+        Run({"--merge-summaries", "merged.csv", "part_1.json", "part_2.json", "part_3.json"});
+    ASSERT_EQ(merge.status, 0) << merge.err;
+    EXPECT_EQ(ReadFile(dir_ / "merged.csv"), ReadFile(dir_ / "c.csv"));
+    for (std::size_t v = 0; v < c.values.size(); ++v) {
+      const Json part = Json::parse(ReadFile(dir_ / ("part_" + std::to_string(v + 1) + ".json")));
+      EXPECT_EQ(part["scenarios"][0].dump(), swept["scenarios"][v].dump());
+      EXPECT_EQ(part["environment"].dump(), swept["environment"].dump());
+    }
+  }
+}
+
+// The years do not depend on what varies: with the births varied or not, the mortality's
+// percentages and the catastrophes of every year are the same.
+TEST_F(YearsTest, TheYearsFollowTheSeedAloneWhateverVaries) {
+  std::vector<std::vector<Row>> years;
+  for (const char* births : {"0", "9"}) {
+    const Args args = {"--years",       "30",
+                       "--trials",      "50",
+                       "--seed",        "5",
+                       "--vary",        "natural:3=2",
+                       "--vary",        std::string("births:3-13=") + births,
+                       "--catastrophe", "12:0.8:0.6",
+                       "--years-csv",   "y.csv",
+                       "t.lmq"};
+    const Result r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    years.push_back(CsvRows("y.csv"));
+  }
+  ASSERT_EQ(years[0].size(), years[1].size());
+  ASSERT_EQ(years[0].size(), 30u * 50u);
+  std::size_t struck = 0;
+  for (std::size_t i = 0; i < years[0].size(); ++i) {
+    const Row& a = years[0][i];
+    const Row& b = years[1][i];
+    // press, trial, year, natural_3, (births_3 ... births_13,) catastrophe_1
+    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(b.size(), 5u + 11u);
+    EXPECT_EQ(Row(a.begin(), a.begin() + 4), Row(b.begin(), b.begin() + 4)) << "row " << i;
+    EXPECT_EQ(a.back(), b.back()) << "row " << i;
+    struck += a.back() == "1";
+  }
+  EXPECT_GT(struck, 0u);
+}
+
+TEST_F(YearsTest, SweptAndSetYearsRefuseBadValues) {
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"--sweep", "vary:females:3=1,2"},
+       "lumaq-batch: --sweep: the row of a variation is natural, added or births, not "
+       "\"females\" in \"vary:females:3\""},
+      {{"--sweep", "catastrophe=5:0.5:0.5,5:2:1"},
+       "lumaq-batch: --sweep: SURVIVAL is a factor from 0 to 1, not \"2\""},
+      {{"--set", "ceiling=0"},
+       "lumaq-batch: --set: K is a whole number from 1 to 2147483647, not \"0\""},
+      {{"--sweep", "vary-correlation=0,0.5"},
+       "lumaq-batch: --vary-correlation couples the variation of --vary: it needs --vary"},
+      {{"--sweep", "vary:births:3-13=0,50"},
+       "lumaq-batch: scenario 2 (vary:births:3-13=50): --vary births:3-13=50: cell births:3 has "
+       "a mean of 30 %, with which the SD must stay below 45.8258 percentage points"},
+      {{"--sweep", "ceiling=10,20", "--sweep", "ceiling=5"},
+       "lumaq-batch: --sweep: ceiling and ceiling sweep the same cells"},
+  };
+  for (const auto& [args, message] : cases) {
+    Args all = args;
+    all.push_back("t.lmq");
+    SCOPED_TRACE(all[1]);
+    const Result r = Run(all);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, message.size()), message);
+  }
 }
 
 }  // namespace
