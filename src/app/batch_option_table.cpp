@@ -371,7 +371,10 @@ const std::array kTable = {
                      "print the analysis of the table as the model uses it (projection\n"
                      "matrix, lambda, r, R0, generation time, stable age distribution,\n"
                      "reproductive values, sensitivities, elasticities and the added\n"
-                     "mortality that stops growth) and put it into the summary\n",
+                     "mortality that stops growth) and put it into the summary; with\n"
+                     "--vary or --catastrophe also the stochastic growth rate log lambda_s\n"
+                     "of 50,000 years drawn as trial 1 of the first press draws them, its\n"
+                     "standard error and Tuljapurkar's small-noise approximation\n",
                      [](BatchOptions& o, const std::string&) { o.analyze = true; }},
     BatchOptionEntry{"red-list", 0, nullptr,
                      "give the IUCN Red List category under criterion E: the probability\n"
