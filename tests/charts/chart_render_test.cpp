@@ -50,7 +50,7 @@ std::vector<std::vector<std::int64_t>> FanOfTrials(double rate_low, double rate_
   return trials;
 }
 
-const RunCaption kCaption = {"wolves <north> & co.lmq", 40, 30, "1234"};
+const RunCaption kCaption = {"wolves <north> & co.lmq", 40, 30, "1234", ""};
 
 // Whether the SVG's texts hold `text`; a label may be drawn in pieces (a Greek letter from
 // another font), which follow each other.
@@ -252,7 +252,7 @@ TEST(TrajectoryChart, BandsOfSomeTrialsSayHowMany) {
   TrajectoryBands bands = BandsFromTotals(FanOfTrials(0.9, 1.1), 30, 3);
   bands.trials_run = 100000;
   QChart chart;
-  FillTrajectoryChart(chart, bands, {"a.lmq", 100000, 30, "7"}, ValueScale::kAuto);
+  FillTrajectoryChart(chart, bands, {"a.lmq", 100000, 30, "7", ""}, ValueScale::kAuto);
   const QStringList texts = SvgTexts(RenderChart(chart, ChartFormat::kSvg));
   EXPECT_TRUE(Contains(texts, "the first 40 trials (the rest were too many years to keep)"))
       << texts.join(" | ").toStdString();

@@ -112,7 +112,7 @@ ReportData SampleReport(const std::string& file) {
       totals.push_back(static_cast<std::int64_t>(totals.back() * (0.8 + 0.01 * i)));
     trials.push_back(totals);
   }
-  const RunCaption caption = {fs::path(file).filename().string(), 40, 30, "1235"};
+  const RunCaption caption = {fs::path(file).filename().string(), 40, 30, "1235", ""};
   QChart trajectories;
   FillTrajectoryChart(trajectories, BandsFromTotals(trials, 30), caption);
   report.figures.push_back({"trajectories", "Females by year", RenderInlineSvg(trajectories, "t")});
