@@ -89,7 +89,7 @@ TEST(HistogramChart, DrawsOneBarABinWithItsLabel) {
   h.what = "Years to extinction of the trials that died out";
   h.x_axis = "Year of extinction";
   h.bins = {{"1–5", 3}, {"6–10", 12}, {"11–15", 0}};
-  FillHistogramChart(chart, h, {"herd.lmq", 300, 15, "4"});
+  FillHistogramChart(chart, h, {"herd.lmq", 300, 15, "4", ""});
   ASSERT_EQ(chart.series().size(), 1);
   auto* bars = qobject_cast<QBarSeries*>(chart.series().front());
   ASSERT_NE(bars, nullptr);
