@@ -6,6 +6,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QStringList>
 #include <QValueAxis>
 #include <cmath>
 
@@ -148,22 +149,51 @@ double RoundStep(double high, double fewest, double most, bool whole) {
 
 QString LabelText(const QString& text) { return text.toHtmlEscaped(); }
 
+namespace {
+
+// `parts` joined by ", " on lines of at most kTitleLineChars characters where the parts allow,
+// a part longer than a line cut into pieces of a line each, preferably after a "/".
+QStringList WrappedLines(const QStringList& parts) {
+  QStringList lines;
+  QString line;
+  for (QString part : parts) {
+    if (!line.isEmpty() && line.size() + 2 + part.size() <= kTitleLineChars) {
+      line += ", " + part;
+      continue;
+    }
+    if (!line.isEmpty()) lines.append(line + ",");
+    while (part.size() > kTitleLineChars) {
+      qsizetype cut = part.lastIndexOf('/', kTitleLineChars - 1) + 1;
+      if (cut <= kTitleLineChars / 2) cut = kTitleLineChars;
+      lines.append(part.left(cut));
+      part = part.mid(cut);
+    }
+    line = part;
+  }
+  if (!line.isEmpty()) lines.append(line);
+  return lines;
+}
+
+}  // namespace
+
 QString ChartTitle(const QString& what, const RunCaption& caption) {
-  QString details;
-  if (!caption.file.empty()) details += QString::fromStdString(caption.file);
-  auto add = [&details](const QString& part) { details += (details.isEmpty() ? "" : ", ") + part; };
+  QStringList details;
+  if (!caption.file.empty()) details.append(QString::fromStdString(caption.file));
   if (caption.trials > 0)
-    add(QString("%1 %2").arg(caption.trials).arg(caption.trials == 1 ? "trial" : "trials"));
+    details.append(GroupedNumber(static_cast<double>(caption.trials)) +
+                   (caption.trials == 1 ? " trial" : " trials"));
   if (caption.years > 0)
-    add(QString("%1 %2").arg(caption.years).arg(caption.years == 1 ? "year" : "years"));
-  if (!caption.seed.empty()) add("seed " + QString::fromStdString(caption.seed));
-  QString title = LabelText(what);
-  if (!details.isEmpty())
-    title += "<br><span style=\"font-weight:normal\">" + LabelText(details) + "</span>";
-  // The years' settings, one to a line so that none is cut at the chart's edge.
+    details.append(GroupedNumber(static_cast<double>(caption.years)) +
+                   (caption.years == 1 ? " year" : " years"));
+  if (!caption.seed.empty()) details.append("seed " + QString::fromStdString(caption.seed));
+  QStringList lines = WrappedLines(details);
+  // The years' settings, each on lines of its own, so that none is cut at the chart's edge.
   if (!caption.good_and_bad_years.empty())
     for (const QString& part : QString::fromStdString(caption.good_and_bad_years).split("; "))
-      title += "<br><span style=\"font-weight:normal\">" + LabelText(part) + "</span>";
+      lines.append(WrappedLines({part}));
+  QString title = LabelText(what);
+  for (const QString& line : lines)
+    title += "<br><span style=\"font-weight:normal\">" + LabelText(line) + "</span>";
   return title;
 }
 

@@ -65,8 +65,13 @@ QString GroupedNumber(double value);
 // is lowest, so the axis stays close to the data. Whole numbers only when `whole`.
 double RoundStep(double high, double fewest, double most, bool whole);
 
-// The title text for a chart: `what`, then the run's file, trials, years and seed. The texts
-// are escaped, since Qt Charts reads titles as rich text.
+// The longest line of a chart's subtitle, in characters: a chart 1,000 pixels wide shows more.
+inline constexpr qsizetype kTitleLineChars = 90;
+
+// The title text for a chart: `what`, then the run's file, trials and years (grouped by
+// thousands) and seed, and the good and bad years, on lines wrapped at kTitleLineChars rather
+// than cut at the chart's edge. The texts are escaped, since Qt Charts reads titles as rich
+// text.
 QString ChartTitle(const QString& what, const RunCaption& caption);
 
 // `text` escaped for Qt Charts' rich-text labels.

@@ -343,7 +343,7 @@ TEST_F(PicturesTest, BandsOfAHundredThousandTrialsSayHowManyTheyHold) {
   const long held = QString(kept).remove(',').toLong();
   EXPECT_GE(held, 4000000 / 51);
   EXPECT_LT(held, 100000);
-  EXPECT_TRUE(title.contains("100000 trials, 50 years, seed 3")) << title.toStdString();
+  EXPECT_TRUE(title.contains("100,000 trials, 50 years, seed 3")) << title.toStdString();
   const std::string html = ReadFile(dir_ / "r.html");
   EXPECT_NE(html.find("hold the first " + kept.toStdString() +
                       " of 100,000 trials: the totals of the rest were too many years to keep."),

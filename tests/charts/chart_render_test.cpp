@@ -17,6 +17,7 @@
 #include <set>
 
 #include "chart_test_support.h"
+#include "charts/chart_parts.h"
 #include "charts/chart_style.h"
 #include "charts/html_text.h"
 #include "charts/risk_chart.h"
@@ -56,6 +57,38 @@ const RunCaption kCaption = {"wolves <north> & co.lmq", 40, 30, "1234", ""};
 // another font), which follow each other.
 bool Contains(const QStringList& texts, const QString& text) {
   return texts.contains(text) || texts.join("").contains(text);
+}
+
+// The subtitle's lines, each of them, as the title gives them.
+QStringList SubtitleLines(const QString& title) {
+  QStringList lines;
+  for (const QString& part : title.split("<br><span style=\"font-weight:normal\">").mid(1))
+    lines.append(QString(part).remove("</span>"));
+  return lines;
+}
+
+// A long subtitle goes on over lines no longer than a chart shows, never cut: every part is
+// there, whole numbers grouped by thousands.
+TEST(ChartTitle, WrapsALongSubtitleAndGroupsThousands) {
+  const std::string folder = "/home/someone/a/rather/long/folder/of/studies/of/the/northern/herds/";
+  const RunCaption caption{folder + "declining_herd_with_a_long_name.lmq", 100000, 2500, "4242",
+                           "natural 0-14 varies by 2 %; catastrophe 5 %"};
+  const QString title = chart_parts::ChartTitle("Females by year", caption);
+  EXPECT_TRUE(title.startsWith("Females by year<br>"));
+  const QStringList lines = SubtitleLines(title);
+  ASSERT_GE(lines.size(), 4);
+  for (const QString& line : lines)
+    EXPECT_LE(line.size(), chart_parts::kTitleLineChars) << line.toStdString();
+  EXPECT_EQ(lines.join("").remove(",").remove(" "),
+            QString::fromStdString(folder + "declining_herd_with_a_long_name.lmq" +
+                                   "100000trials2500yearsseed4242natural0-14variesby2%"
+                                   "catastrophe5%"));
+  EXPECT_TRUE(lines.join(" ").contains("100,000 trials, 2,500 years, seed 4242"));
+  EXPECT_EQ(lines.back(), "catastrophe 5 %");
+  // A short subtitle stays on one line.
+  const QStringList short_lines =
+      SubtitleLines(chart_parts::ChartTitle("Risk", RunCaption{"herd.lmq", 1, 1, "7", ""}));
+  EXPECT_EQ(short_lines, QStringList{"herd.lmq, 1 trial, 1 year, seed 7"});
 }
 
 TEST(ChartFormatForPath, TakesTheExtensionInAnyCase) {
@@ -256,7 +289,7 @@ TEST(TrajectoryChart, BandsOfSomeTrialsSayHowMany) {
   const QStringList texts = SvgTexts(RenderChart(chart, ChartFormat::kSvg));
   EXPECT_TRUE(Contains(texts, "the first 40 trials (the rest were too many years to keep)"))
       << texts.join(" | ").toStdString();
-  EXPECT_TRUE(Contains(texts, "a.lmq, 100000 trials, 30 years, seed 7"));
+  EXPECT_TRUE(Contains(texts, "a.lmq, 100,000 trials, 30 years, seed 7"));
 }
 
 // Every line's legend swatch is a piece of the line, so a dashed line stays dashed in grey
