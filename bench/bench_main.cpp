@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of lumaq_bench: the model's floating-point environment, then the benchmarks.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter tables the benchmarks start from, entered through the table as a user would.
 #pragma once
 

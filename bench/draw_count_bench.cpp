@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One class's survivors, drawn one by one and counted many at a time (draws per second).
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the good and bad years cost a run: the same presses (1,000 trials of 100 years from
 // 4,000 females) without them, with births varied, and with every rate varied, correlated, and
 // a catastrophe type, to compare as ratios within one run of the benchmarks.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole presses of small and mid-size herds, as shipped and with the per-female loops: where a
 // year's fixed cost weighs as much as its draws, and where the second core may or may not pay.
 #include <benchmark/benchmark.h>

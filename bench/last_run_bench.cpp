@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the charts window's record costs a run: the same press with and without the observer
 // that keeps every year's totals and classes. A small population makes a year cheap, so the
 // record's share shows most.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole presses of Run through MemorySurface, as the window makes them: with the program's own
 // draws, and with the per-female loops for comparison.
 #include <benchmark/benchmark.h>

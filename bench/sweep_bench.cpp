@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sweep of 8 scenarios with one job and with two: the scenarios are independent models, so
 // on two cores two jobs should take about half the time of one.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What writing the trajectory file costs a run: the same presses with and without
 // --trajectories' writer, to compare within one run of the benchmarks.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One simulated year of 1,000,000 females (10 % deaths, 25 % births), with the per-female loops
 // and with the counted draws. The two run the same year from the same table in the same run, so
 // the ratio of their times is the speed-up of the step. (A rate in draws per second would count

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seed of a randomized test: LUMAQ_TEST_SEED when set (to replay a failure), else a fresh
 // one from std::random_device. It is printed either way, with the command that replays it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every GoogleTest target: a fixed floating-point environment and locale, so a
 // machine's settings can't leak into the expected texts.
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A user's path through the charts window on a real X server with a window manager: type a
 # table, F5, F6, look at the charts (a screenshot), "Save report..." and open the page in
 # Chromium; the charts window beside the main window, not over it; F5 in it runs, F6 in it

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built window under a real X server (Xvfb) and window manager (openbox), as a user's
 # desktop would, and checks what only a window manager shows:
 #   - the main window's outer frame, title bar included, is centred on the screen (within 2 px);

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Lumaq needs (as root, or with sudo). Without options: what
 # building the programs and running the test suite need. Extras on request:
 #   --fuzz     clang and its sanitizer run-times, for the fuzz preset

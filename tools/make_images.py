@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the Selkarn picture of the picture button and the program's icon as PNG files.
 
 Plain Python (zlib only): each shape is a set of ellipses, sampled 4 x 4 times per pixel so the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws docs/screenshot.png, the README's picture of the window, off-screen: a table of 16
 # age classes loaded as `lumaq FILE.lmq` would, then 10 years of 100 trials with a fixed seed.
 # Run after building with the default or programs preset.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two commands of lumaq-batch besides a single run: a sweep of scenarios, and the merge of
 // scenario summaries. Each prints what it has to say and returns the exit status.
 #pragma once

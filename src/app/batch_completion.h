@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bash completion of lumaq-batch, written from its option table so that a new option is
 // completed as soon as it is in the table.
 #pragma once

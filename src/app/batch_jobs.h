@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenarios of a sweep as ordinary lumaq-batch command lines, one a line, for an engine
 // that runs commands elsewhere: GNU parallel (on this machine, or --sshlogin across several),
 // or a Slurm job array.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch: the population model without a window. It loads a parameter file, presses Run
 // as often as asked and prints the window's texts, so runs can be scripted and, with a seed,
 // repeated exactly. On request it also writes every trial's trajectory and a summary of the

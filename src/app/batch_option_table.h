@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every option of lumaq-batch in one table: its names, its value, its help and what it sets.
 // Adding an option is adding an entry here (and a field to BatchOptions); the parser and the
 // help read the table.

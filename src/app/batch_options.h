@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of lumaq-batch:
 //   lumaq-batch [OPTION]... FILE.lmq
 // The options themselves, with their help, are listed in batch_option_table.cpp.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presses of lumaq-batch, made through the in-memory window surface with exactly the
 // handlers the window calls.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenarios of a sweep, run side by side: each is a model of its own (state and surface
 // copied from the loaded one), so they share nothing while they run, and each gets the same
 // seeds (common random numbers: scenarios differ by the swept parameter alone).

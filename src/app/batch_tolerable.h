@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --tolerable: the search for the value of a group of cells at which the risk within some years
 // reaches a given probability, each evaluation a press of its own with the same seeds.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seed of a lumaq-batch command given without --seed. Press k of the command (from 0)
 // starts from seed + k modulo 2^32, the rule --seed follows, so the recorded seed repeats every
 // press of the command.

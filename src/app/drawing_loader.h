@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens lumaq-batch's drawing module (charts/drawing.h) when a chart or report is asked for, so
 // that Qt and its libraries are loaded by those runs alone. The module is looked for beside the
 // program (the build tree), then in the library folder the program is installed with.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C in lumaq-batch: SIGINT stops the run after the current year, as Escape does in the
 // window, and the program then prints the results so far and exits with status 130. SIGTERM
 // (a job's time running out, a shutdown) does the same and exits with 143. A second signal of

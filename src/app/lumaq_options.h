@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the window program:
 //   lumaq [--help] [--version] [FILE.lmq]
 // Qt's own options (-platform NAME, -style NAME, ...) are taken out by the application object

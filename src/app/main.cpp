@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: --help, --version and bad arguments answered without a window (nor a
 // display); then the floating-point
 // environment, the decimal separator of the user's locale, the application with its catch-all,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a command of lumaq-batch reads and writes, checked against each other before
 // anything runs: no output may replace an input or another output.
 #pragma once

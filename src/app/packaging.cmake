@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (cmake --preset package, then cpack --preset deb): what cmake --install puts
 # in place, under /usr, with both programs stripped and the libraries they need worked out by
 # dpkg-shlibdeps.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress line lumaq-batch shows on a terminal while a run lasts:
 //   lumaq-batch: press 1 of 2, trial 350 of 1000, year 12 of 100, 120 trials/s, about 14 s left
 // It appears once the run has lasted a second, is redrawn in place (carriage return) at most

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The study outputs of lumaq-batch (summary, CSVs, charts, report, merged CSV): opened before
 // the work, so that a path that cannot be written fails at once, and written at its end, each
 // on its own, so that one that fails still leaves the others written. Messages name the file:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes lumaq-batch's bash completion to standard output; run when the programs are built.
 #include <cstdio>
 #include <string>

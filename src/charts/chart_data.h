@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the charts draw, as plain numbers: filled from a run's summary by the caller, so a chart
 // never computes a statistic of its own and can never disagree with the numbers printed.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kind of picture a file name asks for. No Qt: the command line is checked with it before
 // anything is drawn.
 #pragma once

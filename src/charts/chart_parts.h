@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building blocks shared by the chart builders: lines, bands, axes and titles in the common look.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a chart off-screen into the bytes of an SVG or PNG file.
 #pragma once
 

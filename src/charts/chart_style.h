@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of every chart, in one place: colours that people with any common colour-vision
 // deficiency can tell apart (the Okabe-Ito palette), fonts, line widths and the picture size.
 #pragma once

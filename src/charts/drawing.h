@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What lumaq-batch asks of its drawing module: the charts and reports, built as a library of
 // their own that the program opens only when one is asked for, so that every other run starts
 // without loading Qt. Plain C++, no Qt: the program includes it without Qt's headers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing module: the calls of drawing.h over study_pictures.h, each with Qt started on the
 // off-screen platform. Only lumaq_drawing is exported; everything else the module holds (its
 // copies of the charts, the study and the model) stays inside it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bar charts of counts: the histograms of how the trials ended (years to extinction, final
 // totals) and the analysis's sensitivities and elasticities by age class.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts for the HTML report: escaping of every outside text and numbers that never depend on
 // the locale.
 #pragma once

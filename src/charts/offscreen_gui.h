@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt application that drawing needs, on the off-screen platform, so lumaq-batch draws with
 // no display. Made only when a chart or report is asked for, which keeps other runs quick.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the HTML report shows, as plain numbers and texts, filled from a run's summary by the
 // caller; the report formats them and computes nothing.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The study report: one self-contained HTML page (inline CSS and SVG, no script, nothing
 // fetched from elsewhere) that reads well on a wide screen, a phone and paper.
 #pragma once

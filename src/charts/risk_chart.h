@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The risk chart: the cumulative probability of extinction by year with its Wilson 95 % band,
 // and the quasi-extinction curve (falling below a threshold) when there is one.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Series of many more points than a picture has pixels, cut to what the picture can show. A run
 // of a million years would otherwise draw a million points per line: hundreds of megabytes of
 // SVG for the same picture.

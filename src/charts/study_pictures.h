@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a study's records to the charts and the report: the one adapter between the summary the
 // JSON writes and what the charts draw, so the two can never disagree. The charts window calls
 // the same functions to fill its charts.

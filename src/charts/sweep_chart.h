@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep chart: for one swept parameter, the extinction probability with its interval and
 // the dominant eigenvalue against the swept value; for two, a heat map of the probability over
 // the grid of values.

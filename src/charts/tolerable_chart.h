@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart of a --tolerable search: the estimated risk of every evaluation with its 95 %
 // interval against the value, the line of the risk allowed and the value found.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trajectory chart: total females by year over the trials, as the median, the 50 % and
 // 90 % bands, a few single trials drawn faintly and the cap of 1,000,000 females when the totals
 // come near it. One trial is drawn as itself. On a log scale a total of 0 has a band of its own

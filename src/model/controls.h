@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls the model writes or reads: one table of what each one is, which the window,
 // the in-memory surface and lumaq-batch's summary all read.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two runs of classes, one drawn right after the other, counted with the worker thread while
 // this thread goes on with other work between them.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal separator that FormatGeneral3 writes: the user's regional setting, read at
 // start-up and again when the settings change.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the outcomes of many draws at once, with exactly the results of drawing one by one.
 //
 // A draw RandomBelow(1000) first advances the seed and then takes the upper 32 bits of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/draw_count_lanes.h"
 #include "model/draw_count_short_run.h"
 

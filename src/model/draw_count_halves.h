@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting by the seeds' high halves (seed_halves.h), as the AVX-512 counter does from 2,048
 // draws on, written once more in plain code: the same table, the same steps of 256 draws and the
 // same correction of the draws whose high half equals the threshold's. It runs on every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counting loops behind the draw counts: one in plain C++ for every processor, one with
 // AVX2 vectors of 8 lanes and one with AVX-512 (F and BW) vectors of 16 seeds or, from 2,048
 // draws on, of 32 seeds' high halves, the best the processor runs chosen at run time. All give the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short runs of draws, as a small herd's year: classes of few draws one after the other, counted
 // from one table of jumps so that no class costs a jump or a counter started of its own.
 #pragma once

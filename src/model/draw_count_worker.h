@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second thread for the draw counts. It is started by the first count large enough to share
 // and kept for the life of the program, so that no year pays for starting a thread; between
 // tasks it waits briefly awake, then asleep.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counter the program counts with: the fastest the processor has, unless the environment
 // variable LUMAQ_COUNTER names one ("portable", "avx2" or "avx512"), for the tests and for users
 // who want to rule the vector counters out. Every counter gives the same results.

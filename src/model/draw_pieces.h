@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two threads sharing a run of classes by position: each takes the next piece no thread has
 // taken yet, half of what is left (but no less than kLeastPiece), and counts it. The first
 // taker gets half at once and the other ever smaller pieces of the rest, so that both end at

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real arithmetic of the model: the x87 80-bit extended format with the three enabled faults.
 //
 // Every formula of the model is written with these helpers so that each operation rounds to

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random generator's state many draws ahead, without making the draws.
 //
 // The generator is linear congruential: each draw first sets seed = seed × 134775813 + 1

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window surface held in memory: the tests and the headless runner drive the model
 // through it exactly as the main window does, and read back every text it wrote.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model's variables: one instance lives as long as the window (or the headless runner)
 // and every procedure of the model receives it.
 #pragma once

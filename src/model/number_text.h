@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts: every number read from a control or shown in one passes through here.
 //
 // The parsers never fail: a malformed text gives the value read up to its first bad character,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two loops of a simulated year's draws. They give exactly the counts and the seed of one
 // draw per female in the order given here, but count each class's draws many at a time
 // (draw_count.h), a long year's shared with a second thread; only a year of very few females is

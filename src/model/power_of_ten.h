@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power-of-ten procedure shared by ParseReal and FormatGeneral3, and its factors.
 //
 // A scale S with 0 < |S| < 5120 is written a + 32b + 512c; the value is multiplied (or divided)

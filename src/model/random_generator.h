@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random generator of the yearly step: a 32-bit linear congruential generator whose state
 // is ModelState::GeneratorSeed, seeded from the time of day at the start of every run.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run shows after each trial and at its end: the share of the added mortality, the
 // population row, the growth since the start and the statistics of the yearly growth.
 #pragma once

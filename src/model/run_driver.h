@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Run button: reads the years and trials boxes and runs every year of every trial.
 //
 // One trial continues from the current population and year, so pressing Run again steps on,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whoever wants to follow a run year by year: the recorder of a study, a chart, a progress line.
 // The run driver takes an optional observer and tells it what happens; with none it costs one
 // test of a null pointer per year. An observer only reads: it never changes the model, the draws

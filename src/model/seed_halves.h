@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator's seeds taken in 16-bit halves, so that a counter can advance twice as many
 // seeds a vector.
 //

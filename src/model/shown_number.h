@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text the years show that is made from one number: kept as the number, so that a surface
 // nobody reads every year (lumaq-batch's, read once at the end) formats it only when read.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte texts read as UTF-8: the parameter table and the batch report both decide by this rule
 // whether a text's bytes are shown as UTF-8 or one character per byte.
 #pragma once

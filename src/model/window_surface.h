@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window operations the model and the file commands need, and nothing more.
 //
 // The main window implements this interface with its Qt controls; MemorySurface implements it

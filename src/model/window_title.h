@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's titles: the one it starts with and the one a reset, load or save gives it.
 #pragma once
 

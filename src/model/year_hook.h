@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a study may change from year to year besides the per-female draws: the year's rates
 // before its draws and the population after them. Only lumaq-batch hands one to the run
 // driver; without one every year draws with the rates of the last reset, as the window does.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One simulated year: deaths and ageing, births, the year counter, the new total and the
 // year's growth with its running sums.
 #pragma once

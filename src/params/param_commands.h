@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands behind "Load values" and "Save values": the 64 editable cells of the parameter
 // table as a ".lmq" file, one cell per line, row by row, each line ended by CR LF.
 #pragma once

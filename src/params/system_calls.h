@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system calls beneath the text files, behind one seam so that tests can make any of them
 // fail where a real disk, file system or permission would.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text file of bytes, read line by line and written in one piece.
 //
 // Every operation that fails records the system's error number instead of stopping; Check()

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Leslie analysis written out: readable for a terminal, and as a JSON object for the
 // summary.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beta distribution of a yearly rate, given by its mean and standard deviation.
 #pragma once
 

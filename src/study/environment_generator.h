@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator of the good and bad years: xoshiro256** (Blackman and Vigna, 2018) seeded by
 // SplitMix64 (Steele, Lea and Flood, 2014), both defined bit for bit by their authors, so a
 // run repeats exactly on every machine and build. It is apart from the model's generator, whose

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stochastic growth rate of the good and bad years, log lambda_s: the long-run mean of the
 // yearly log growth of a population that lives through drawn years, without the chance of
 // single deaths and births. It is estimated by multiplying the projection matrices of a long

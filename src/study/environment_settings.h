@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The good and bad years of a run of lumaq-batch, as given on its command line: environmental
 // variation of the table's rates (--vary, --vary-correlation), catastrophes (--catastrophe)
 // and a ceiling on the females (--ceiling). None of them changes the table.

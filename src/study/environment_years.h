@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The good and bad years of lumaq-batch's presses: each year's rates drawn around the table's,
 // the catastrophes that strike and the ceiling, applied to the model through its year hook.
 //

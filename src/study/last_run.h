@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the charts window shows: the last press of Run, kept by an observer the window hands to
 // every press. It collects plain numbers during the run (the recorder's outcomes and totals and
 // each trial's classes year by year) and draws nothing.

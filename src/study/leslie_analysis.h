@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deterministic side of the model: the projection (Leslie) matrix of the table as the
 // yearly step uses it, and what follows from it (growth rate, stable age distribution,
 // reproductive values, sensitivities, the added mortality that stops growth).

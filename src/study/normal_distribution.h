@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard normal distribution, for the Gaussian copula that couples the years' mortality
 // and births.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers for files that programs read (JSON, CSV): the shortest text that reads back as the
 // same double, with "." whatever the locale.
 #pragma once

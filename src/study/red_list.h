@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The IUCN Red List's criterion E from a run: the probability of extinction within three
 // horizons set by the generation length G, against the thresholds of the three categories of
 // threat:

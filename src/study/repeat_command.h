@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lumaq-batch command that repeats a run of the window: its table file with the cells typed
 // since the load, its years, trials and seed. A run that no one command repeats says why.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Risk statistics over the trials of a press: the Wilson score interval of a probability, the
 // cumulative risk curves, percentiles, and the summary of a recorded press.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder of a study: an observer of the run driver that keeps, for each press, the seed
 // and what every trial came to, so the risks can be estimated after the run.
 //

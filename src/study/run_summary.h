@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run came to, as plain numbers: the summary lumaq-batch writes as JSON and the charts
 // draw. Built from a RunRecorder's presses by the functions of risk_statistics.h.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary of a run as JSON, for scripts and other programs: numbers as JSON numbers (the
 // shortest text that reads back as the same double), never the window's display texts.
 //

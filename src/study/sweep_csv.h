@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep as a table for spreadsheets and R: one header line, then one row per scenario in
 // scenario order. "." is the decimal point whatever the locale; numbers are the shortest texts
 // that read back exactly; a value that is not defined (a variance the window shows as "##", no

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gathering the summaries of a sweep's scenarios, run anywhere (GNU parallel, a Slurm array),
 // into the sweep's CSV: the same bytes an in-process sweep writes, rows in scenario order
 // whatever the order of the files.

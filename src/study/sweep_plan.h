@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sweep: one or two parameters of the table, each with a list of values; every combination
 // is a scenario. Scenarios are numbered from 1, the first parameter outermost.
 #pragma once

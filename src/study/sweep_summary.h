@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary of a sweep as JSON: what the scenarios share, then one entry per scenario with
 // its values, the analysis of its table and the results of its presses (as in summary_json.h).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep for a terminal: one line per scenario with its values, lambda, the added mortality
 // that stops growth, and the extinctions of its last press with their probability and interval.
 #pragma once

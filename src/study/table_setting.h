@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings of the parameter table given on a command line: "ROW:CLASSES=TEXT", where ROW is
 // natural, added, births or females and CLASSES one class ("3"), a range ("0-14") or "all".
 // They are put into the table as typed cell edits and take effect by the reset the window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the value of a table parameter at which a risk reaches a given probability:
 // "how much added mortality can the population take, with at most P % risk of dying out within
 // Y years?". Every evaluation is a run with the same seeds (common random numbers), so the

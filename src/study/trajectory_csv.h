@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trajectory file: an observer that writes every year of every trial as a CSV row while the
 // run goes on, through a temporary file that replaces the target only when the run is done.
 //

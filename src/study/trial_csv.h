@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trials file: an observer that writes one CSV row per trial as each trial ends, through a
 // temporary file that replaces the target only when the run is done, so survivors and trials
 // that ended early are never confused.

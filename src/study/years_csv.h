@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The years' draws as CSV (--years-csv), so that users can check the good and bad years:
 //
 //   press,trial,year,natural_3,births_5,catastrophe_1

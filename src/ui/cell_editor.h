@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter table's cell editor: a frameless one-line edit that offers every key to the
 // table first, so the table keeps Tab and the moving keys, and that tells the table when it
 // loses the focus. Pasted or dropped text is cut at its first line break, as a one-line box

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the parameter table turns a cell's bytes into the text it shows and an edit back into
 // bytes. Cells loaded from a file may hold any bytes; they go back to the file unchanged unless
 // the user edits them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts window: the last press of Run as lumaq-batch draws it (the trajectories, the
 // cumulative risk of extinction) and its numbers, with the report and the trajectory data to
 // save. F6 in the main window shows it beside that window; it belongs to the main window and

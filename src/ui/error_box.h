@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one catch-all of the program: every event handler runs inside RunHandler.
 //
 // A failure ends the handler at once; what it had changed stays changed. Any mouse grab is

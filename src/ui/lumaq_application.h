@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the platform's event loop with the program's own rules on top.
 //
 // - The catch-all: a failure escaping any event is shown in the error box (error_box.h) and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the parameter table, the run controls, the results and the buttons.
 //
 // How data flows: the user types into the table; a click on the table or the focus leaving it

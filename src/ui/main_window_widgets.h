@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets of the main window, made from one table (in main_window_widgets.cpp) of what each
 // is, its name, where it stands, its text, its face, its tip, its keys and its place in the tab
 // order. The controls the model reaches take their names and start texts from the table of the

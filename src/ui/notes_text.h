@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of the notes window: what the model is for, how it is built, how to use it.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window takes from the user while a press of Run runs: Escape, and a request to close
 // the main window (its close button, the window manager's close key). Either stops the run
 // after the current year; a close request then closes the program. Every other key, click,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the model are byte strings; the controls hold them as UTF-8, like the table.
 #pragma once
 

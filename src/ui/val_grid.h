@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter table: 17 x 5 text cells, column 0 and row 0 as headings, the other 64 value
 // cells edited through a one-line cell editor that opens over the current cell.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running of the built lumaq-batch in a temporary folder, shared by its command-line tests.
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion of lumaq-batch as bash runs it: every option of --help, and for a value
 # the files of its kind, the table's rows, or nothing for what the user types.
 #   batch_completion_test.sh LUMAQ_BATCH COMPLETION_SCRIPT

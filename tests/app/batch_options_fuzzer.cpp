@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of lumaq-batch's command line: the bytes, split at NUL bytes, are the
 // arguments, parsed and checked against the files in an empty folder as the program does
 // before anything runs. The oracles: only a usage error (EUsage) is ever raised; a refused

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks that everything is where Linux looks for it:
 # the programs, lumaq-batch's drawing module, their manuals, the bash completion, the documents,
 # and for desktops the menu entry, the icons, the AppStream entry and the file type of ".lmq"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built lumaq-batch as a script would and checks what it prints, saves and returns.
 #include <fcntl.h>
 #include <sys/stat.h>  // mkfifo

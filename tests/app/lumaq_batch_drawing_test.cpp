@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's drawing module, run as a user runs the program: runs that draw nothing never
 // load Qt (the dynamic loader's own record of the libraries it loads says so), runs that draw
 // load it and draw, and a module that is missing or not lumaq-batch's fails the run at once,

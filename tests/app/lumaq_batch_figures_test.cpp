@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's seeds, standard streams and the figures a study reports, run as a user runs
 // them.
 #include <nlohmann/json.hpp>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's outputs, as scripts and checks outside this repository rely on them: a fixed set
 // of commands on the example table, compared with what the program wrote when they were recorded
 // (tests/app/golden/CASE/). Standard output and error, exit statuses, saved tables and trajectory

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C in lumaq-batch: SIGINT sent to the built program while it runs stops the run after the
 // current year; the results so far are printed and the exit status is 130.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's output files as a careless or hostile user names them: an output that would
 // replace an input or another output is refused before anything runs, every output path is
 // checked before the run, and one that fails at the end leaves the others written and is named.

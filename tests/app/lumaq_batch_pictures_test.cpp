@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's charts and report, run as a user runs it: files that parse and show the run,
 // a report that headless Chromium opens with the numbers of the summary, and clear errors that
 // leave any former file as it was.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions users bring, asked of the built lumaq-batch: the Red List category under
 // criterion E (--red-list) and the added mortality a population can take at a given risk
 // (--tolerable).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's scenarios as a user runs them: --set, --analyze, --sweep with its CSV and
 // --jobs, and a sweep spread over jobs (GNU parallel) and merged back with --merge-summaries.
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's outputs for studying a population (--trajectories, --summary, --threshold) and
 // its command-line conventions, run as a user runs them.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's good and bad years (--vary, --vary-correlation, --catastrophe, --ceiling,
 // --years-csv), through the shell: today's run without them or with no spread, the refusals,
 // the exact replay (also over jobs, GNU parallel and the merge), the ceiling, the drawn years

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built lumaq as a user would from a shell: --help, --version and bad arguments, which
 // all end without a window (a bad argument ends before one opens).
 #include <gtest/gtest.h>

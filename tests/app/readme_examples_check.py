@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the worked examples of README.md with the built lumaq-batch and compares what README
 quotes with what the program gives, so that README cannot drift from the program.
 

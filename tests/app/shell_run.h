@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests that run a built program from a shell share: quoting an argument for the
 // shell, reading what the program wrote, and its result.
 #pragma once

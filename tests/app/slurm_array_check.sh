@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A sweep run as a Slurm job array on a real one-node cluster, started in a temporary folder:
 # munged with its own key and socket, slurmctld and slurmd on free ports with no cgroups and no
 # accounting. Runs the script of `lumaq-batch --emit-jobs --slurm-array` and README's Slurm

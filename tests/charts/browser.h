@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless Chromium for the report tests: the page as the browser built it, a screenshot, and
 // the network requests it made.
 #pragma once

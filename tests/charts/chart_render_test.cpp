@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts drawn off-screen: SVGs that parse and name what they show, PNGs of the asked
 // size with the marks in their colours, and files that are never left half-written.
 #include "charts/chart_render.h"

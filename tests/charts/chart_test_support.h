@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the chart tests: what a drawn SVG says and how a PNG looks.
 #pragma once
 

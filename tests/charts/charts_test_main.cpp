@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the chart tests: the off-screen application that drawing needs, a fixed
 // floating-point environment and the C locale.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The histograms of how the trials ended and the bar charts of the analysis: bins worked out by
 // hand, and what the charts draw from them.
 #include "charts/histogram_chart.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML report: escaping of every outside text, numbers that never depend on the locale,
 // the sections a study has, and the page as headless Chromium shows it.
 #include "charts/report_html.h"

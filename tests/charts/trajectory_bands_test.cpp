@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-year bands of the trajectory chart against percentiles worked out by hand.
 #include "charts/trajectory_bands.h"
 

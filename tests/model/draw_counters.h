@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draw counters a test runs: every one this processor (and build) has. Each one it lacks is
 // named in the output, so that a test never passes by leaving a counter out unsaid.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain per-female draws, one RandomBelow(1000) at a time, written out independently of
 // the model: the reference the fast counters must match draw for draw.
 #pragma once

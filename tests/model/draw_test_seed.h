@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seed of a random draw test: LUMAQ_DRAW_TEST_SEED when set, so that a failure can be
 // replayed, a fresh one otherwise; printed either way.
 #pragma once

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Independent reference values for the number text tests, computed with exact rationals.
 
 Every extended value is given as its 80-bit encoding: the sign and biased exponent (16 bits)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every text of FormatGeneral3 looks like: "INF", "NAN", "0", or an optional "-" and one of
 // the three forms with one to three significant digits and no trailing zero after the separator:
 //   fixed   "123", "12.3", "1.23", "100"              (the magnitude from 1 to below 1000)

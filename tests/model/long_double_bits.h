@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 80-bit encoding of a long double, so tests can build exact values and compare results
 // bit for bit (a negative zero, a NaN or a last-bit difference all show).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Randomized robustness tests of the number texts: arbitrary bytes into both parsers and
 // arbitrary 80-bit patterns into FormatGeneral3. The seed is printed; set LUMAQ_FUZZ_SEED to
 // replay a run.

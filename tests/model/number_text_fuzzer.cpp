@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes into both parsers, and the first ten bytes as an 80-bit pattern
 // into FormatGeneral3. Only EOverflow may leave ParseReal; every text must be well formed.
 // Properties with an oracle besides: FormatInteger writes what std::to_string writes and

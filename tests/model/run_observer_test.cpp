@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run driver's observer: it is told of every press, trial and year, and changes nothing.
 #include "model/run_observer.h"
 

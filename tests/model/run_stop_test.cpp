@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopping a press: the observer asks to stop after some year. A press of several trials then
 // shows what a press of the trials completed shows; one trial ends as though no more years had
 // been asked for. The random cases print their seed; LUMAQ_STOP_SEED=<seed> replays them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the model tests: a parameter table filled from texts, a surface that records what
 // the run does to the window, and a clock that hands out fixed seeds.
 #pragma once

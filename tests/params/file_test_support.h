@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the parameter-file tests: a temporary folder, whole-file bytes, and system calls
 // that fail on demand.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the parameter-file reader: any bytes as a file, read as the load reads
 // it, saved as the save writes it, and read again. The oracles: the 64 texts are those an
 // independent splitting of the bytes gives; the saved file is each text followed by CR LF and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files through TextFile as the load and the save go through them, and the reading rules
 // worked out another way, for the file tests and the parameter-file fuzz target.
 #pragma once

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reference values of the beta distribution function for beta_distribution_test.cpp.
 
 I_x(a, b) by its hypergeometric series (Abramowitz and Stegun 26.5.23 with 15.1.1), in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stochastic growth rate of --analyze against values worked out apart: for a table in
 // which only the newborns live to give birth, a year's growth is survival x birth, so log
 // lambda_s is E[log survival] + E[log birth], which for beta-distributed rates is a sum of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The good and bad years: their generator against its authors' vectors, the beta and normal
 // distributions against values worked out apart, and the years drawn against the asked mean,
 // SD, correlation and frequency of catastrophes.

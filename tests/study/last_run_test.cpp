@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts window's record of the last press, fed by real presses of Run next to the recorder
 // and the trajectory file lumaq-batch uses.
 #include "study/last_run.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Criterion E of the Red List: the horizons against generation lengths worked by hand, and the
 // categories of presses whose counts are built to give them (Wilson bounds from a 40-digit
 // decimal computation at z = 1.959964).

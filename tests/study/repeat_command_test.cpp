@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command a report of the window gives to repeat its run, and the runs none repeats.
 #include "study/repeat_command.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 against the test vectors of FIPS 180-4's examples and NIST's byte-oriented vectors.
 #include "study/sha256.h"
 

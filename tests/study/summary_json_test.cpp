@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary JSON: every key in place, numbers as JSON numbers, null where nothing is defined.
 #include "study/summary_json.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the merge of sweep summaries: the bytes, split at the first NUL byte, are
 // one or two summary files. The oracles: only EMerge is ever raised (no crash, no other
 // exception, no undefined behaviour under the sanitizers); a merge that is accepted gives the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep's plan, its CSV, its summary and the merge of summaries back into the CSV.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the tolerable value against risk curves whose crossing is known by hand: the
 // risk of value v is k(v) of n trials, with k(v) from a chosen formula.
 #include "study/tolerable_search.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trajectory file: its rows, and a failed or unfinished write that keeps the former file.
 #include "study/trajectory_csv.h"
 

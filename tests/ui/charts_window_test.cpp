@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts window as a user reaches it from the main window: F6, its numbers against the
 // summary lumaq-batch gives for the same table and seed, its updates, the step sequences, and
 // the report and data it saves.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catch-all: the text and caption of the error box, the real message box, what a failing
 // handler leaves behind, and the application title.
 #include <QAbstractButton>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up state, layout, the surface operations, the handlers and their
 // wiring, the catch-all, the notes window and the end of the program.
 #include <QFileDialog>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every widget of the main window as it is built: name, class, place, text, face, tip, focus,
 // stacking and tab order, and the keys. The window is checked against a dump kept here, so no
 // control moves, changes its text or face, or loses its tip unnoticed.

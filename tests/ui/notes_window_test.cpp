@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes window: its 56 lines, the text area's behaviour, placement and hiding.
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `lumaq FILE.lmq`: the window loads the file as it opens exactly as a press of "Load values"
 // that confirms the file would, failures included. Each case loads one file both ways, in two
 // windows, and compares everything the user sees, then presses Run in both and compares again.

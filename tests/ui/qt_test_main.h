@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every Qt Test target of the windows: the program's application object (with its
 // catch-all and focus rules), a fixed floating-point environment and the C locale.
 #pragma once

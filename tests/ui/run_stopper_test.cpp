@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopping a run from the window: Escape and a close request stop it after the current year;
 // nothing else the user does during the run is taken, and the window works as usual after it.
 #include <QCloseEvent>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the parameter table with real key and mouse events in a small window that also holds
 // a push button and a line edit, and records every Click, Exit and button signal in order,
 // with the table's cells as they were when the signal came.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reaches a widget of a window by its name, as the window's own controls are named; a name the
 // window lacks ends the test at once with the name, rather than with a null pointer.
 #pragma once

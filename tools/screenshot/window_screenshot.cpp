@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Lumaq developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the main window's controls off-screen into a PNG file for the README: the parameter file
 // loaded as `lumaq FILE.lmq` loads it, then one press of Run with the given years and trials and a
 // fixed seed, so the picture is the same on every machine with the same fonts.

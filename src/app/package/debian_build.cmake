@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The build of the Debian package (cmake --preset package): the compiler and linker flags that
 # dpkg-buildflags gives a Debian build with every hardening feature (stack protector,
 # _FORTIFY_SOURCE, full RELRO and -z now; the source folder mapped to "." for reproducible

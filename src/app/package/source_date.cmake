@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack before it builds the package: SOURCE_DATE_EPOCH, when not set, becomes the date
 # of the last commit, so that the files' time stamps in the package depend on the commit only.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Lumaq developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Independent reference for the simulation tests: the generator, the two per-female loops,
 the run driver's displays and their texts, written from the rules alone (not from the C++).
 
