@@ -21,19 +21,6 @@ using namespace lumaq::testing;
 using Args = std::vector<std::string>;
 using Json = nlohmann::json;
 
-std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(csv);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> row;
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ',');) row.push_back(field);
-    if (!line.empty() && line.back() == ',') row.push_back("");
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // "0,0.25,0.5,...": the values from `low` to `high` in steps of `step`, as a sweep takes them.
 std::string Grid(double low, double high, double step) {
   std::string out;

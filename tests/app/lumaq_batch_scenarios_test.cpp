@@ -14,19 +14,6 @@ namespace {
 using namespace lumaq::testing;
 using Args = std::vector<std::string>;
 
-std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(csv);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> row;
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ',');) row.push_back(field);
-    if (!line.empty() && line.back() == ',') row.push_back("");
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // The text after `marker` up to the next ",", "}" or line end.
 std::string After(const std::string& text, const std::string& marker) {
   const std::size_t at = text.find(marker);

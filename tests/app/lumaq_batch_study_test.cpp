@@ -38,18 +38,6 @@ std::string Value(const std::string& json, const std::string& key, std::size_t f
   return json.substr(start, json.find_first_of(",}\n", start) - start);
 }
 
-std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(csv);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> row;
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ',');) row.push_back(field);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // The new outputs change not one byte of what is printed, with --json or without.
 TEST_F(LumaqBatchTest, PrintedOutputIsTheSameWithTheNewOutputs) {
   WriteTable("table.lmq", kTable);
