@@ -17,6 +17,7 @@
 #include "app/batch_sweep.h"
 #include "app/drawing_loader.h"
 #include "app/interrupt_stop.h"
+#include "app/print_text.h"
 #include "app/study_outputs.h"
 #include "charts/study_pictures.h"
 #include "model/failure_text.h"
@@ -31,10 +32,6 @@
 namespace lumaq {
 
 namespace {
-
-void Print(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
 
 // Standard output flushed; 1 with a message when it could not be written.
 int Finish(const std::string& text) {

@@ -26,6 +26,7 @@
 #include "app/drawing_loader.h"
 #include "app/interrupt_stop.h"
 #include "app/output_paths.h"
+#include "app/print_text.h"
 #include "app/progress_line.h"
 #include "app/study_outputs.h"
 #include "charts/study_pictures.h"
@@ -49,13 +50,7 @@
 #include "study/trial_csv.h"
 #include "study/years_csv.h"
 
-namespace {
-
-void Print(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-}  // namespace
+using lumaq::Print;
 
 int main(int argc, char** argv) {
   lumaq::InitFloatingPoint();

@@ -12,6 +12,7 @@
 #include "app/batch_run.h"
 #include "app/batch_sweep.h"
 #include "app/drawing_loader.h"
+#include "app/print_text.h"
 #include "lumaq_version.h"
 #include "model/decimal_separator.h"
 #include "model/extended.h"
@@ -30,10 +31,6 @@
 namespace lumaq {
 
 namespace {
-
-void Print(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
 
 // One evaluation's outcome, with the run it came from (for the summary's shared fields).
 struct Evaluated {
