@@ -7,11 +7,17 @@
 // sweep CSVs may gain keys and trailing columns, but every recorded key and column must hold the
 // same value.
 //
+// The cases named exact_* hold every output to its bytes, summaries and sweep tables included:
+// a change meant to leave behaviour alone must leave these alone. A report is compared without
+// its charts (drawn text depends on the fonts a machine has; the chart tests read the series)
+// and without the minute it was made.
+//
 // LUMAQ_GOLDEN_RECORD=1 writes the files anew instead of comparing: only for a deliberate change
 // of an output, reviewed in the diff.
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +30,7 @@ using namespace lumaq::testing;
 using Args = std::vector<std::string>;
 
 // How an output file is compared with its record.
-enum class Compare { kBytes, kJsonKeys, kCsvColumns };
+enum class Compare { kBytes, kJsonKeys, kCsvColumns, kReport };
 
 struct OutputFile {
   std::string name;
@@ -85,6 +91,63 @@ const std::vector<GoldenCase>& Cases() {
          "--seed", "3", "--summary", "part_2.json", "herd.lmq"},
         {"--merge-summaries", "merged.csv", "part_1.json", "part_2.json"}},
        {{"merged.csv", Compare::kCsvColumns}}},
+      {"exact_study",
+       {{"--trials", "40", "--years", "30", "--seed", "5", "--threshold", "10,20", "--decline",
+         "50", "--trials-csv", "tr.csv", "--summary", "s.json", "--report", "r.html", "herd.lmq"}},
+       {{"s.json", Compare::kBytes}, {"tr.csv", Compare::kBytes}, {"r.html", Compare::kReport}}},
+      {"exact_analyze",
+       {{"--analyze", "--seed", "6", "--summary", "a.json", "--report", "r.html", "herd.lmq"},
+        {"--analyze", "--vary", "natural:0-14=2", "--vary", "births:3-10=5", "--seed", "3",
+         "--summary", "v.json", "herd.lmq"}},
+       {{"a.json", Compare::kBytes}, {"r.html", Compare::kReport}, {"v.json", Compare::kBytes}}},
+      {"exact_sweep",
+       {{"--sweep", "added:0-14=0,4", "--sweep", "births:3-10=20,30", "--years", "15", "--trials",
+         "30", "--seed", "1", "--threshold", "10", "--sweep-csv", "sw.csv", "--summary", "sw.json",
+         "--report", "r.html", "herd.lmq"},
+        {"--sweep", "catastrophe=0:1:1,10:0.5:0.5", "--years", "10", "--trials", "20", "--seed",
+         "2", "--analyze", "herd.lmq"}},
+       {{"sw.csv", Compare::kBytes}, {"sw.json", Compare::kBytes}, {"r.html", Compare::kReport}}},
+      {"exact_merge",
+       {{"--sweep", "added:0-14=0,6", "--scenario", "1", "--years", "10", "--trials", "20",
+         "--threshold", "5", "--seed", "3", "--summary", "part_1.json", "herd.lmq"},
+        {"--sweep", "added:0-14=0,6", "--scenario", "2", "--years", "10", "--trials", "20",
+         "--threshold", "5", "--seed", "3", "--summary", "part_2.json", "herd.lmq"},
+        {"--merge-summaries", "merged.csv", "part_1.json", "part_2.json"}},
+       {{"part_1.json", Compare::kBytes}, {"merged.csv", Compare::kBytes}}},
+      {"exact_years",
+       {{"--vary",
+         "births:3-10=5",
+         "--vary-correlation",
+         "-0.5",
+         "--vary",
+         "natural:0-14=2",
+         "--catastrophe",
+         "5:0.5:0.5",
+         "--ceiling",
+         "500",
+         "--years",
+         "20",
+         "--trials",
+         "20",
+         "--seed",
+         "4",
+         "--years-csv",
+         "y.csv",
+         "--summary",
+         "s.json",
+         "--report",
+         "r.html",
+         "herd.lmq"}},
+       {{"y.csv", Compare::kBytes}, {"s.json", Compare::kBytes}, {"r.html", Compare::kReport}}},
+      {"exact_questions",
+       {{"--tolerable", "added:0-14", "--max-risk", "10", "--within", "30", "--trials", "50",
+         "--seed", "2", "--summary", "t.json", "--report", "t.html", "herd.lmq"},
+        {"--red-list", "--generation-length", "5", "--years", "100", "--trials", "50", "--seed",
+         "3", "--summary", "r.json", "--report", "r.html", "herd.lmq"}},
+       {{"t.json", Compare::kBytes},
+        {"t.html", Compare::kReport},
+        {"r.json", Compare::kBytes},
+        {"r.html", Compare::kReport}}},
       {"errors",
        {{"--years"},
         {"--seed", "-1", "herd.lmq"},
@@ -121,6 +184,21 @@ void ExpectKeysKept(const nlohmann::json& recorded, const nlohmann::json& actual
   }
 }
 
+// A report without its charts and without the minute it was made.
+std::string WithoutChartsAndTime(const std::string& html) {
+  std::string text;
+  std::size_t from = 0;
+  for (std::size_t at; (at = html.find("<svg", from)) != std::string::npos;) {
+    const std::size_t end = html.find("</svg>", at);
+    if (end == std::string::npos) break;
+    text += html.substr(from, at - from) + "<svg/>";
+    from = end + std::string("</svg>").size();
+  }
+  text += html.substr(from);
+  static const std::regex made(R"(\d{4}-\d\d-\d\d \d\d:\d\d UTC)");
+  return std::regex_replace(text, made, "@MADE@");
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -152,9 +230,11 @@ class GoldenTest : public LumaqBatchTest, public ::testing::WithParamInterface<G
   }
 
   void Check(const fs::path& record, const std::string& actual, Compare compare) {
+    const std::string compared =
+        compare == Compare::kReport ? WithoutChartsAndTime(actual) : actual;
     if (Recording()) {
       fs::create_directories(record.parent_path());
-      std::ofstream(record, std::ios::binary) << actual;
+      std::ofstream(record, std::ios::binary) << compared;
       return;
     }
     ASSERT_TRUE(fs::exists(record)) << record << " is not recorded";
@@ -162,7 +242,8 @@ class GoldenTest : public LumaqBatchTest, public ::testing::WithParamInterface<G
     SCOPED_TRACE(record.string());
     switch (compare) {
       case Compare::kBytes:
-        EXPECT_EQ(recorded, actual);
+      case Compare::kReport:
+        EXPECT_EQ(recorded, compared);
         break;
       case Compare::kJsonKeys:
         ExpectKeysKept(nlohmann::json::parse(recorded), nlohmann::json::parse(actual), "$");
