@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/analysis_report.h"
 
+#include <limits>
 #include <optional>
 
+#include "study/json_field.h"
 #include "study/plain_number.h"
 
 namespace lumaq {
@@ -14,15 +16,69 @@ std::string Padded(const std::string& text, std::size_t width) {
   return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
-std::string JsonOptional(const std::optional<double>& value) {
-  return value ? PlainNumber(*value) : "null";
+constexpr double kHuge = std::numeric_limits<double>::max();
+
+std::string JsonArray(const ClassValues& values) { return WriteJsonList(values, PlainNumber); }
+
+// A figure for survival and for births, per class.
+struct ClassPair {
+  const ClassValues& survival;
+  const ClassValues& birth;
+};
+
+constexpr JsonKey<ClassPair> kClassPairKeys[] = {
+    {.name = "survival", .write = [](const ClassPair& p) { return JsonArray(p.survival); }},
+    {.name = "birth", .write = [](const ClassPair& p) { return JsonArray(p.birth); }},
+};
+
+// A figure per class, null when the analysis has none.
+template <typename Write>
+std::string PerClass(const LeslieAnalysis& a, Write write) {
+  return a.classes ? write(*a.classes) : std::string("null");
 }
 
-std::string JsonArray(const ClassValues& values) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + PlainNumber(values[i]);
-  return out + "]";
-}
+constexpr JsonKey<LeslieAnalysis> kAnalysisKeys[] = {
+    {.name = "lambda",
+     .write = [](const LeslieAnalysis& a) { return PlainNumber(a.lambda); },
+     .read = [](const JsonField& f, LeslieAnalysis& a) { a.lambda = f.Real(0, kHuge); }},
+    {.name = "r", .write = [](const LeslieAnalysis& a) { return JsonReal(a.r); }},
+    {.name = "R0", .write = [](const LeslieAnalysis& a) { return PlainNumber(a.R0); }},
+    {.name = "generation_time",
+     .write = [](const LeslieAnalysis& a) { return JsonReal(a.generation_time); }},
+    {.name = "stable_age_distribution",
+     .write =
+         [](const LeslieAnalysis& a) {
+           return PerClass(
+               a, [](const ClassAnalysis& c) { return JsonArray(c.stable_age_distribution); });
+         }},
+    {.name = "reproductive_values",
+     .write =
+         [](const LeslieAnalysis& a) {
+           return PerClass(a,
+                           [](const ClassAnalysis& c) { return JsonArray(c.reproductive_values); });
+         }},
+    {.name = "sensitivities",
+     .write =
+         [](const LeslieAnalysis& a) {
+           return PerClass(a, [](const ClassAnalysis& c) {
+             return WriteJson(ClassPair{c.survival_sensitivity, c.birth_sensitivity},
+                              kClassPairKeys);
+           });
+         }},
+    {.name = "elasticities",
+     .write =
+         [](const LeslieAnalysis& a) {
+           return PerClass(a, [](const ClassAnalysis& c) {
+             return WriteJson(ClassPair{c.survival_elasticity, c.birth_elasticity}, kClassPairKeys);
+           });
+         }},
+    {.name = "stopping_added_mortality",
+     .write = [](const LeslieAnalysis& a) { return JsonReal(a.stopping_added_mortality); },
+     .read = [](const JsonField& f,
+                LeslieAnalysis& a) { a.stopping_added_mortality = f.OptionalReal(-kHuge, kHuge); }},
+    {.name = "projection_matrix",
+     .write = [](const LeslieAnalysis& a) { return WriteJsonList(a.matrix, JsonArray); }},
+};
 
 }  // namespace
 
@@ -72,29 +128,13 @@ std::string AnalysisText(const LifeRates& rates, const LeslieAnalysis& analysis)
 }
 
 std::string AnalysisJson(const LeslieAnalysis& analysis) {
-  const std::optional<ClassAnalysis>& c = analysis.classes;
-  const auto per_class = [&c](ClassValues ClassAnalysis::*member) {
-    return c ? JsonArray((*c).*member) : std::string("null");
-  };
-  std::string out =
-      "{\"lambda\": " + PlainNumber(analysis.lambda) + ", \"r\": " + JsonOptional(analysis.r) +
-      ", \"R0\": " + PlainNumber(analysis.R0) +
-      ", \"generation_time\": " + JsonOptional(analysis.generation_time) +
-      ", \"stable_age_distribution\": " + per_class(&ClassAnalysis::stable_age_distribution) +
-      ", \"reproductive_values\": " + per_class(&ClassAnalysis::reproductive_values) +
-      ", \"sensitivities\": " +
-      (c ? "{\"survival\": " + JsonArray(c->survival_sensitivity) +
-               ", \"birth\": " + JsonArray(c->birth_sensitivity) + "}"
-         : std::string("null")) +
-      ", \"elasticities\": " +
-      (c ? "{\"survival\": " + JsonArray(c->survival_elasticity) +
-               ", \"birth\": " + JsonArray(c->birth_elasticity) + "}"
-         : std::string("null")) +
-      ", \"stopping_added_mortality\": " + JsonOptional(analysis.stopping_added_mortality) +
-      ", \"projection_matrix\": [";
-  for (std::size_t i = 0; i < analysis.matrix.size(); ++i)
-    out += (i ? ", " : "") + JsonArray(analysis.matrix[i]);
-  return out + "]}";
+  return WriteJson(analysis, kAnalysisKeys);
+}
+
+LeslieAnalysis ReadAnalysis(const JsonField& field) {
+  LeslieAnalysis analysis;
+  ReadJson(field, kAnalysisKeys, analysis);
+  return analysis;
 }
 
 }  // namespace lumaq

@@ -21,4 +21,10 @@ std::string AnalysisText(const LifeRates& rates, const LeslieAnalysis& analysis)
 // Undefined values are null; numbers are exact (PlainNumber). One line, no final newline.
 std::string AnalysisJson(const LeslieAnalysis& analysis);
 
+class JsonField;  // json_field.h
+
+// The analysis read back from that object, checked: the figures a sweep's table takes of it,
+// "lambda" and "stopping_added_mortality"; the rest left as constructed.
+LeslieAnalysis ReadAnalysis(const JsonField& analysis);
+
 }  // namespace lumaq

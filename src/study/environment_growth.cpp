@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "study/environment_years.h"
+#include "study/json_keys.h"
+#include "study/json_text.h"
 #include "study/leslie_analysis.h"
 #include "study/plain_number.h"
 
@@ -29,9 +31,25 @@ Entries EntriesOf(const LifeRates& rates) {
   return e;
 }
 
-std::string Optional(const std::optional<double>& value) {
-  return value ? PlainNumber(*value) : "null";
-}
+constexpr JsonKey<EnvironmentGrowth> kEnvironmentGrowthKeys[] = {
+    {.name = "log_lambda_s",
+     .write = [](const EnvironmentGrowth& g) { return JsonReal(g.log_lambda_s); }},
+    {.name = "standard_error",
+     .write = [](const EnvironmentGrowth& g) { return JsonReal(g.standard_error); }},
+    {.name = "small_noise",
+     .write = [](const EnvironmentGrowth& g) { return JsonReal(g.small_noise); }},
+    {.name = "mean_matrix_lambda",
+     .write = [](const EnvironmentGrowth& g) { return PlainNumber(g.mean_matrix_lambda); }},
+    {.name = "years", .write = [](const EnvironmentGrowth& g) { return JsonWhole(g.years); }},
+    {.name = "batches", .write = [](const EnvironmentGrowth& g) { return JsonWhole(g.batches); }},
+    {.name = "seed", .write = [](const EnvironmentGrowth& g) { return JsonWhole(g.seed); }},
+    {.name = "years_rule",
+     .write =
+         [](const EnvironmentGrowth& g) {
+           return JsonString("years 1 to " + std::to_string(g.years) +
+                             " of trial 1 of a press seeded seed; the ceiling left out");
+         }},
+};
 
 }  // namespace
 
@@ -150,14 +168,8 @@ std::string EnvironmentGrowthText(const EnvironmentGrowth& g) {
   return out;
 }
 
-std::string EnvironmentGrowthJson(const EnvironmentGrowth& g) {
-  return "{\"log_lambda_s\": " + Optional(g.log_lambda_s) +
-         ", \"standard_error\": " + Optional(g.standard_error) +
-         ", \"small_noise\": " + Optional(g.small_noise) +
-         ", \"mean_matrix_lambda\": " + PlainNumber(g.mean_matrix_lambda) +
-         ", \"years\": " + std::to_string(g.years) + ", \"batches\": " + std::to_string(g.batches) +
-         ", \"seed\": " + std::to_string(g.seed) + ", \"years_rule\": \"years 1 to " +
-         std::to_string(g.years) + " of trial 1 of a press seeded seed; the ceiling left out\"}";
+std::string EnvironmentGrowthJson(const EnvironmentGrowth& growth) {
+  return WriteJson(growth, kEnvironmentGrowthKeys);
 }
 
 }  // namespace lumaq

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "study/json_keys.h"
 #include "study/json_text.h"
 #include "study/plain_number.h"
 #include "study/risk_statistics.h"
+#include "study/summary_json.h"
 
 namespace lumaq {
 
@@ -18,11 +20,49 @@ double Horizon(double floor, double generations, double generation_length) {
   return std::min<double>(kRedListYears, std::max(floor, generations * generation_length));
 }
 
-std::string ProbabilityJson(const Probability& p) {
-  return "{\"estimate\": " + PlainNumber(p.estimate) +
-         ", \"ci95_low\": " + PlainNumber(p.ci95_low) +
-         ", \"ci95_high\": " + PlainNumber(p.ci95_high) + "}";
-}
+constexpr JsonKey<RedListHorizon> kHorizonKeys[] = {
+    {.name = "category",
+     .write = [](const RedListHorizon& h) { return JsonString(RedListCategoryCode(h.category)); }},
+    {.name = "threshold",
+     .write = [](const RedListHorizon& h) { return PlainNumber(h.threshold); }},
+    {.name = "years", .write = [](const RedListHorizon& h) { return PlainNumber(h.years); }},
+    {.name = "whole_years",
+     .write = [](const RedListHorizon& h) { return JsonWhole(h.whole_years); }},
+    {.name = "extinction_probability",
+     .write = [](const RedListHorizon& h) { return ProbabilityJson(h.extinction); }},
+};
+
+constexpr JsonKey<RedListAssessment> kAssessmentKeys[] = {
+    {.name = "criterion", .write = [](const RedListAssessment&) { return JsonString("E"); }},
+    {.name = "generation_length",
+     .write = [](const RedListAssessment& a) { return PlainNumber(a.generation_length); }},
+    {.name = "generation_length_from",
+     .write =
+         [](const RedListAssessment& a) {
+           return JsonString(a.generation_length_given ? "given" : "analysis");
+         }},
+    {.name = "press", .write = [](const RedListAssessment& a) { return JsonWhole(a.press); }},
+    {.name = "trials", .write = [](const RedListAssessment& a) { return JsonWhole(a.trials); }},
+    {.name = "horizons",
+     .write =
+         [](const RedListAssessment& a) {
+           return WriteJsonList(a.horizons,
+                                [](const RedListHorizon& h) { return WriteJson(h, kHorizonKeys); });
+         }},
+    {.name = "category",
+     .write =
+         [](const RedListAssessment& a) { return JsonString(RedListCategoryCode(a.category)); }},
+    {.name = "category_at_ci95_low",
+     .write =
+         [](const RedListAssessment& a) {
+           return JsonString(RedListCategoryCode(a.category_at_ci95_low));
+         }},
+    {.name = "category_at_ci95_high",
+     .write =
+         [](const RedListAssessment& a) {
+           return JsonString(RedListCategoryCode(a.category_at_ci95_high));
+         }},
+};
 
 std::string Percent(double fraction) { return ReadableNumber(fraction * 100) + " %"; }
 
@@ -106,25 +146,8 @@ std::string RedListCategoryCode(RedListCategory category) {
   return "not threatened";
 }
 
-std::string RedListJson(const RedListAssessment& a) {
-  std::string out =
-      "{\"criterion\": \"E\", \"generation_length\": " + PlainNumber(a.generation_length) +
-      ", \"generation_length_from\": " +
-      (a.generation_length_given ? "\"given\"" : "\"analysis\"") +
-      ", \"press\": " + std::to_string(a.press) + ", \"trials\": " + std::to_string(a.trials) +
-      ", \"horizons\": [";
-  for (std::size_t i = 0; i < a.horizons.size(); ++i) {
-    const RedListHorizon& h = a.horizons[i];
-    out += (i ? ", " : "") + std::string("{\"category\": ") +
-           JsonString(RedListCategoryCode(h.category)) +
-           ", \"threshold\": " + PlainNumber(h.threshold) + ", \"years\": " + PlainNumber(h.years) +
-           ", \"whole_years\": " + std::to_string(h.whole_years) +
-           ", \"extinction_probability\": " + ProbabilityJson(h.extinction) + "}";
-  }
-  return out + "], \"category\": " + JsonString(RedListCategoryCode(a.category)) +
-         ", \"category_at_ci95_low\": " + JsonString(RedListCategoryCode(a.category_at_ci95_low)) +
-         ", \"category_at_ci95_high\": " +
-         JsonString(RedListCategoryCode(a.category_at_ci95_high)) + "}";
+std::string RedListJson(const RedListAssessment& assessment) {
+  return WriteJson(assessment, kAssessmentKeys);
 }
 
 std::string RedListText(const RedListAssessment& a) {

@@ -41,10 +41,24 @@
 
 #include <string>
 
+#include "study/json_keys.h"
 #include "study/run_recorder.h"
 #include "study/run_summary.h"
 
 namespace lumaq {
+
+// The keys that other files read by name.
+inline constexpr char kVersionKey[] = "version";
+inline constexpr char kFileKey[] = "file";
+inline constexpr char kYearsKey[] = "years";
+inline constexpr char kTrialsKey[] = "trials";
+inline constexpr char kPressesKey[] = "presses";
+inline constexpr char kThresholdKey[] = "threshold";
+inline constexpr char kSeedsKey[] = "seeds";
+inline constexpr char kEnvironmentKey[] = "environment";
+inline constexpr char kTableKey[] = "table";
+inline constexpr char kTableDigestKey[] = "sha256";  // in "table"
+inline constexpr char kSetsKey[] = "sets";
 
 // The summary of the recorded presses: version and file as given, the rest from the recorder.
 RunSummary SummarizeRun(const RunRecorder& recorder, const std::string& version,
@@ -60,17 +74,17 @@ RunSummary SummarizePresses(const std::vector<PressRecord>& presses,
 // The summary as a JSON object, ended by a line end.
 std::string SummaryJson(const RunSummary& summary);
 
-// The lines of the fields every summary opens with, "version" to "seeds" (and "environment"
-// when there is one), each ended by ",\n" (a sweep's summary shares them).
-std::string RunFieldsJson(const RunSummary& summary);
+// The keys every summary opens with, "version" to "seeds" (and "environment" when there is
+// one): a sweep's summary and a search's share them.
+JsonMembers RunMembers(const RunSummary& summary);
 
 // The summary's layout: 2 since the provenance, the stochastic growth rate and the peers'
 // figures; summaries before it have no schema_version.
 inline constexpr int kSummarySchemaVersion = 2;
 
-// The lines of the provenance, "schema_version" to "command_line" ("sets" only when
-// with_sets), each but the last ended by ",\n", the last by "\n".
-std::string ProvenanceJson(const Provenance& provenance, bool with_sets);
+// The keys of the provenance, "schema_version" to "command_line" ("sets" only when with_sets),
+// after those already in `members`.
+void AddProvenanceMembers(JsonMembers& members, const Provenance& provenance, bool with_sets);
 
 // The digest of the table's texts as "Save values" writes them: sha256sum of the saved file.
 std::string TableDigest(const TableTexts& table);
@@ -79,5 +93,14 @@ std::string EnvironmentJson(const Environment& environment);
 
 // The "results" array alone: one object per press.
 std::string PressesJson(const std::vector<PressSummary>& presses);
+
+// {"estimate", "ci95_low", "ci95_high"}.
+std::string ProbabilityJson(const Probability& probability);
+
+// Reading back what the program wrote, checked (json_field.h): the figures a sweep's table
+// takes of a press ("extinctions", "extinction_probability", "final_total"'s median, "growth",
+// "quasi_extinction"'s probability, "stochastic_r"'s mean), the rest left as constructed.
+PressSummary ReadPressSummary(const JsonField& press);
+Probability ReadProbability(const JsonField& probability);
 
 }  // namespace lumaq

@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "study/plain_number.h"
+#include "study/json_field.h"
+#include "study/summary_json.h"
 #include "study/sweep_csv.h"
 #include "study/sweep_plan.h"
+#include "study/sweep_summary.h"
 
 namespace lumaq {
 
@@ -19,8 +21,8 @@ namespace {
 using Json = nlohmann::json;
 
 // What makes two summaries parts of one sweep, besides their program's version and table.
-constexpr const char* kSharedKeys[] = {"years", "trials", "presses", "threshold",
-                                       "seeds", "sets",   "sweep"};
+constexpr const char* kSharedKeys[] = {kYearsKey, kTrialsKey, kPressesKey, kThresholdKey,
+                                       kSeedsKey, kSetsKey,   kSweepKey};
 
 // A summary nests five levels; far deeper nesting is no summary, and copying or comparing it
 // would recurse as deep.
@@ -48,115 +50,11 @@ bool NestsDeeperThan(const std::string& text, int limit) {
   return false;
 }
 
-// A field that is not as a summary writes it; the merge names the file with it.
-struct EField {
-  std::string path;  // "scenarios[0].results[0].extinctions"
-  std::string problem;
-};
-
-// A value of the summary with where it sits, read only through checks.
-class Field {
- public:
-  Field(const Json& json, std::string path) : json_(json), path_(std::move(path)) {}
-
-  Field operator[](const char* key) const {
-    if (!json_.is_object()) Refuse("not an object");
-    const auto found = json_.find(key);
-    const std::string path = path_.empty() ? key : path_ + "." + key;
-    if (found == json_.end()) throw EField{path, "missing"};
-    return Field(*found, path);
-  }
-  bool Has(const char* key) const { return json_.is_object() && json_.contains(key); }
-  // The items of a list.
-  std::vector<Field> Items() const {
-    if (!json_.is_array()) Refuse("not a list");
-    std::vector<Field> items;
-    for (std::size_t i = 0; i < json_.size(); ++i)
-      items.emplace_back(json_[i], path_ + "[" + std::to_string(i) + "]");
-    return items;
-  }
-  bool IsNull() const { return json_.is_null(); }
-  std::int64_t Whole(std::int64_t min, std::int64_t max) const {
-    if (!json_.is_number_integer()) Refuse("not a whole number");
-    // Unsigned values past the signed range read as out of range, never wrapped.
-    if (json_.is_number_unsigned() && json_.get<std::uint64_t>() > std::uint64_t(max))
-      RefuseRange(min, max);
-    const std::int64_t value = json_.get<std::int64_t>();
-    if (value < min || value > max) RefuseRange(min, max);
-    return value;
-  }
-  double Real(double min, double max) const {
-    if (!json_.is_number()) Refuse("not a number");
-    const double value = json_.get<double>();
-    if (!(value >= min && value <= max))
-      Refuse("out of range (" + PlainNumber(min) + " to " + PlainNumber(max) + ")");
-    return value;
-  }
-  std::optional<double> OptionalReal(double min, double max) const {
-    if (IsNull()) return std::nullopt;
-    return Real(min, max);
-  }
-  std::string Text() const {
-    if (!json_.is_string()) Refuse("not a text");
-    return json_.get<std::string>();
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const Field& item : Items()) texts.push_back(item.Text());
-    return texts;
-  }
-  const Json& json() const { return json_; }
-
- private:
-  [[noreturn]] void Refuse(const std::string& problem) const { throw EField{path_, problem}; }
-  [[noreturn]] void RefuseRange(std::int64_t min, std::int64_t max) const {
-    Refuse("out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
-  }
-
-  const Json& json_;
-  std::string path_;
-};
-
 // The table a summary ran: its digest where recorded, so that the same table at another path
 // is the same and an edited one at the same path is not; the path in older summaries.
-Json TableOf(const Field& summary) {
-  if (summary.Has("table")) return summary["table"]["sha256"].Text();
-  return summary["file"].Text();
-}
-
-constexpr double kHuge = std::numeric_limits<double>::max();
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-std::optional<Probability> OptionalProbability(const Field& value) {
-  if (value.IsNull()) return std::nullopt;
-  return Probability{value["estimate"].Real(0, 1), value["ci95_low"].Real(0, 1),
-                     value["ci95_high"].Real(0, 1)};
-}
-
-SweepRow RowOf(const Field& scenario) {
-  SweepRow row;
-  row.values = scenario["values"].Texts();
-  const Field analysis = scenario["analysis"];
-  row.lambda = analysis["lambda"].Real(0, kHuge);
-  row.stopping_added_mortality = analysis["stopping_added_mortality"].OptionalReal(-kHuge, kHuge);
-  // Every press is checked; the row holds the last.
-  for (const Field& press : scenario["results"].Items()) {
-    row.extinctions = press["extinctions"].Whole(0, kInt32Max);
-    row.extinction_probability = OptionalProbability(press["extinction_probability"]);
-    row.growth_mean = press["growth"]["mean"].OptionalReal(-kHuge, kHuge);
-    row.growth_variance = press["growth"]["variance"].OptionalReal(0, kHuge);
-    row.final_total_median = std::nullopt;
-    if (!press["final_total"].IsNull())
-      row.final_total_median = press["final_total"]["median"].Real(0, kHuge);
-    // Summaries written before the stochastic growth rate leave its field empty.
-    row.stochastic_r = std::nullopt;
-    if (press.Has("stochastic_r") && !press["stochastic_r"].IsNull())
-      row.stochastic_r = press["stochastic_r"]["mean"].Real(-kHuge, kHuge);
-    row.quasi_extinction = std::nullopt;
-    if (press.Has("quasi_extinction"))
-      row.quasi_extinction = OptionalProbability(press["quasi_extinction"]["probability"]);
-  }
-  return row;
+Json TableOf(const JsonField& summary) {
+  if (summary.Has(kTableKey)) return summary[kTableKey][kTableDigestKey].Text();
+  return summary[kFileKey].Text();
 }
 
 // The swept parameters' terms and values, checked: each a text and a list of texts, not empty;
@@ -167,11 +65,12 @@ struct SweepShape {
   std::size_t count = 1;
 };
 
-SweepShape ShapeOf(const Field& sweep) {
+SweepShape ShapeOf(const JsonField& sweep) {
   SweepShape shape;
-  for (const Field& parameter : sweep.Items()) {
-    shape.names.push_back(parameter["parameter"].Text());
-    shape.values.push_back(parameter["values"].Texts());
+  for (const JsonField& item : sweep.Items()) {
+    SweptParameter parameter = ReadSweptParameter(item);
+    shape.names.push_back(std::move(parameter.name));
+    shape.values.push_back(std::move(parameter.values));
     const std::size_t size = shape.values.back().size();
     if (size == 0) throw EField{"sweep", "a parameter has no values"};
     if (shape.count > kMaxScenarios / size) throw EField{"sweep", "too many scenarios"};
@@ -204,10 +103,15 @@ std::string Describe(const SweepShape& sweep, const std::vector<std::string>& va
 
 std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
   if (summaries.empty()) throw EMerge("no summaries to merge");
-  std::optional<Json> shared;
-  Json shared_environment;
-  bool first = true;
-  std::string shared_from;
+  // What the first summary holds that every other must repeat, and its name.
+  struct Shared {
+    std::string version;
+    Json table;
+    Json environment;  // null for runs without good and bad years, which have none
+    Json fields;       // kSharedKeys
+    std::string from;
+  };
+  std::optional<Shared> shared;
   SweepShape shape;
   // scenario -> its row, its entry as written (to tell a repeat from other results), its file
   struct Found {
@@ -222,48 +126,47 @@ std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
                              ": not the summary of a sweep (lumaq-batch --sweep ... --summary)");
     if (NestsDeeperThan(summary.text, kMaxNesting)) throw not_a_sweep;
     Json json = Json::parse(summary.text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("sweep") ||
-        !json.contains("scenarios"))
+    if (json.is_discarded() || !json.is_object() || !json.contains(kSweepKey) ||
+        !json.contains(kScenariosKey))
       throw not_a_sweep;
     try {
-      const Field root(json, "");
+      const JsonField root(json, "");
+      const Json environment = root.Has(kEnvironmentKey) ? root[kEnvironmentKey].json() : Json();
       if (!shared) {
-        shape = ShapeOf(root["sweep"]);
-        root["sets"].Texts();
-        shared = Json::object();
-        for (const char* key : kSharedKeys) (*shared)[key] = root[key].json();
-        (*shared)["version"] = root["version"].Text();
-        (*shared)["table"] = TableOf(root);
-        shared_from = name;
+        shape = ShapeOf(root[kSweepKey]);
+        root[kSetsKey].Texts();
+        Json fields = Json::object();
+        for (const char* key : kSharedKeys) fields[key] = root[key].json();
+        shared =
+            Shared{root[kVersionKey].Text(), TableOf(root), environment, std::move(fields), name};
       }
-      if (root["version"].Text() != (*shared)["version"])
-        throw EMerge(name + ": made by lumaq-batch " + root["version"].Text() + ", " +
-                     shared_from + " by lumaq-batch " + (*shared)["version"].get<std::string>() +
+      if (root[kVersionKey].Text() != shared->version)
+        throw EMerge(name + ": made by lumaq-batch " + root[kVersionKey].Text() + ", " +
+                     shared->from + " by lumaq-batch " + shared->version +
                      ": summaries of one program version only");
-      if (TableOf(root) != (*shared)["table"])
-        throw EMerge(name + ": from another sweep than " + shared_from + " (its table differs" +
-                     (root.Has("table") ? ": another SHA-256)" : ")"));
-      // Summaries of runs without good and bad years have no "environment".
-      const Json environment = json.contains("environment") ? json["environment"] : Json();
-      if (first) shared_environment = environment, first = false;
-      if (environment != shared_environment)
-        throw EMerge(name + ": from another sweep than " + shared_from +
-                     " (its \"environment\" differs)");
+      if (TableOf(root) != shared->table)
+        throw EMerge(name + ": from another sweep than " + shared->from + " (its table differs" +
+                     (root.Has(kTableKey) ? ": another SHA-256)" : ")"));
+      if (environment != shared->environment)
+        throw EMerge(name + ": from another sweep than " + shared->from + " (its \"" +
+                     kEnvironmentKey + "\" differs)");
       for (const char* key : kSharedKeys)
-        if (root[key].json() != (*shared)[key])
-          throw EMerge(name + ": from another sweep than " + shared_from + " (its \"" + key +
+        if (root[key].json() != shared->fields[key])
+          throw EMerge(name + ": from another sweep than " + shared->from + " (its \"" + key +
                        "\" differs)");
-      for (const Field& entry : root["scenarios"].Items()) {
-        const auto scenario = static_cast<std::size_t>(
-            entry["scenario"].Whole(1, std::numeric_limits<std::int64_t>::max()));
-        if (scenario > shape.count || entry["values"].Texts() != ValuesOf(shape, scenario))
-          throw EMerge(name + ": scenario " + std::to_string(scenario) +
+      for (const JsonField& entry : root[kScenariosKey].Items()) {
+        ScenarioResult result = ReadScenarioHead(entry);
+        if (result.scenario > shape.count || result.values != ValuesOf(shape, result.scenario))
+          throw EMerge(name + ": scenario " + std::to_string(result.scenario) +
                        " does not belong to this sweep");
-        Found found{RowOf(entry), entry.json().dump(), name};
-        const auto [at, added] = scenarios.try_emplace(scenario, found);
+        ReadScenarioResults(entry, result);
+        // The one route to a row, as an in-process sweep takes it.
+        Found found{SweepRowOf(std::move(result.values), result.analysis, result.summary),
+                    entry.json().dump(), name};
+        const auto [at, added] = scenarios.try_emplace(result.scenario, found);
         if (!added && at->second.entry != found.entry)
-          throw EMerge(name + ": scenario " + std::to_string(scenario) + " has other results in " +
-                       at->second.file);
+          throw EMerge(name + ": scenario " + std::to_string(result.scenario) +
+                       " has other results in " + at->second.file);
       }
     } catch (const EField& e) {
       throw EMerge(name + ": " + e.path + ": " + e.problem);
@@ -278,7 +181,7 @@ std::string MergeSweepSummaries(const std::vector<SummaryText>& summaries) {
                    ") is in none of the summaries");
     rows.push_back(std::move(found->second.row));
   }
-  return SweepCsv(shape.names, !(*shared)["threshold"].is_null(), rows);
+  return SweepCsv(shape.names, !shared->fields[kThresholdKey].is_null(), rows);
 }
 
 }  // namespace lumaq

@@ -33,6 +33,16 @@
 
 namespace lumaq {
 
+// The keys that the merge reads by name (sweep_merge.h).
+inline constexpr char kSweepKey[] = "sweep";
+inline constexpr char kScenariosKey[] = "scenarios";
+
+// One of "sweep"'s parameters: its name as written and its values' texts.
+struct SweptParameter {
+  std::string name;
+  std::vector<std::string> values;
+};
+
 // One scenario as it came out.
 struct ScenarioResult {
   std::size_t scenario = 0;         // from 1
@@ -49,5 +59,14 @@ std::string SweepSummaryJson(const std::vector<TableSetting>& sets, const SweepP
                              const std::vector<ScenarioResult>& results,
                              const std::optional<Provenance>& provenance = std::nullopt,
                              const std::optional<Environment>& environment = std::nullopt);
+
+class JsonField;  // json_field.h
+
+// Reading a summary back, checked (json_field.h): a parameter of "sweep"; a scenario's
+// "scenario" and "values"; then its "analysis" and "results" (each with the figures a sweep's
+// table takes, see ReadAnalysis and ReadPressSummary).
+SweptParameter ReadSweptParameter(const JsonField& parameter);
+ScenarioResult ReadScenarioHead(const JsonField& scenario);
+void ReadScenarioResults(const JsonField& scenario, ScenarioResult& result);
 
 }  // namespace lumaq

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "study/json_keys.h"
 #include "study/json_text.h"
 #include "study/plain_number.h"
 #include "study/summary_json.h"
@@ -11,10 +12,6 @@
 namespace lumaq {
 
 namespace {
-
-std::string Optional(const std::optional<double>& value) {
-  return value ? PlainNumber(*value) : "null";
-}
 
 std::string OutcomeCode(TolerableOutcome outcome) {
   switch (outcome) {
@@ -27,6 +24,87 @@ std::string OutcomeCode(TolerableOutcome outcome) {
   }
   return "above_throughout";
 }
+
+// The question and its answer; the answer's keys from "outcome" on a line, the evaluations one
+// a line.
+struct TolerableFields {
+  const TolerableRequest& request;
+  const TolerableAnswer& answer;
+};
+
+constexpr JsonLayout kTolerableLayout{"{", ", ", "}", ",\n    "};
+constexpr JsonLayout kEvaluationsLayout{"[\n      ", ",\n      ", "]"};
+
+constexpr JsonKey<RiskEvaluation> kEvaluationKeys[] = {
+    {.name = "value", .write = [](const RiskEvaluation& e) { return PlainNumber(e.value); }},
+    {.name = "text", .write = [](const RiskEvaluation& e) { return JsonString(e.text); }},
+    {.name = "events", .write = [](const RiskEvaluation& e) { return JsonWhole(e.events); }},
+    {.name = "trials", .write = [](const RiskEvaluation& e) { return JsonWhole(e.trials); }},
+    {.name = "risk", .write = [](const RiskEvaluation& e) { return ProbabilityJson(e.risk); }},
+};
+
+// The interval of values whose risk's 95 % interval holds the largest tolerable risk.
+struct Uncertainty {
+  double low = 0, high = 0;
+};
+
+constexpr JsonKey<Uncertainty> kUncertaintyKeys[] = {
+    {.name = "low", .write = [](const Uncertainty& u) { return PlainNumber(u.low); }},
+    {.name = "high", .write = [](const Uncertainty& u) { return PlainNumber(u.high); }},
+};
+
+constexpr JsonKey<TolerableFields> kTolerableKeys[] = {
+    {.name = "parameter",
+     .write = [](const TolerableFields& t) { return JsonString(t.request.parameter); }},
+    {.name = "risk",
+     .write =
+         [](const TolerableFields& t) {
+           return JsonString(t.request.threshold ? "quasi_extinction" : "extinction");
+         }},
+    {.name = "max_risk",
+     .write = [](const TolerableFields& t) { return PlainNumber(t.request.max_risk_percent); }},
+    {.name = "within",
+     .write = [](const TolerableFields& t) { return JsonWhole(t.request.within); }},
+    {.name = "between",
+     .write =
+         [](const TolerableFields& t) {
+           return JoinJsonList({PlainNumber(t.request.low), PlainNumber(t.request.high)});
+         }},
+    {.name = "tolerance",
+     .write = [](const TolerableFields& t) { return PlainNumber(t.request.tolerance); }},
+    {.name = "outcome",
+     .write = [](const TolerableFields& t) { return JsonString(OutcomeCode(t.answer.outcome)); },
+     .new_line = true},
+    {.name = "rising",
+     .write =
+         [](const TolerableFields& t) {
+           if (t.answer.outcome != TolerableOutcome::kFound) return std::string("null");
+           return std::string(t.answer.rising ? "true" : "false");
+         }},
+    {.name = "value", .write = [](const TolerableFields& t) { return JsonReal(t.answer.value); }},
+    {.name = "beyond", .write = [](const TolerableFields& t) { return JsonReal(t.answer.beyond); }},
+    {.name = "uncertainty",
+     .write =
+         [](const TolerableFields& t) {
+           if (!t.answer.uncertain_low) return std::string("null");
+           return WriteJson(Uncertainty{*t.answer.uncertain_low, *t.answer.uncertain_high},
+                            kUncertaintyKeys);
+         }},
+    {.name = "monotone",
+     .write =
+         [](const TolerableFields& t) {
+           return std::string(t.answer.monotone ? "true" : "false");
+         }},
+    {.name = "evaluations",
+     .write =
+         [](const TolerableFields& t) {
+           return WriteJsonList(
+               t.answer.evaluations,
+               [](const RiskEvaluation& e) { return WriteJson(e, kEvaluationKeys); },
+               kEvaluationsLayout);
+         },
+     .new_line = true},
+};
 
 // "0.048 (95 % CI 0.035 - 0.066)"
 std::string RiskText(const Probability& p) {
@@ -51,43 +129,17 @@ std::string TolerableRiskName(const TolerableRequest& request) {
 }
 
 std::string TolerableJson(const TolerableRequest& request, const TolerableAnswer& answer) {
-  const bool found = answer.outcome == TolerableOutcome::kFound;
-  std::string out =
-      "{\"parameter\": " + JsonString(request.parameter) +
-      ", \"risk\": " + (request.threshold ? "\"quasi_extinction\"" : "\"extinction\"") +
-      ", \"max_risk\": " + PlainNumber(request.max_risk_percent) +
-      ", \"within\": " + std::to_string(request.within) + ", \"between\": [" +
-      PlainNumber(request.low) + ", " + PlainNumber(request.high) +
-      "], \"tolerance\": " + PlainNumber(request.tolerance) + ",\n    \"outcome\": \"" +
-      OutcomeCode(answer.outcome) +
-      "\", \"rising\": " + (found ? (answer.rising ? "true" : "false") : "null") +
-      ", \"value\": " + Optional(answer.value) + ", \"beyond\": " + Optional(answer.beyond) +
-      ", \"uncertainty\": ";
-  if (answer.uncertain_low)
-    out += "{\"low\": " + PlainNumber(*answer.uncertain_low) +
-           ", \"high\": " + PlainNumber(*answer.uncertain_high) + "}";
-  else
-    out += "null";
-  out += ", \"monotone\": " + std::string(answer.monotone ? "true" : "false") +
-         ",\n    \"evaluations\": [";
-  for (std::size_t i = 0; i < answer.evaluations.size(); ++i) {
-    const RiskEvaluation& e = answer.evaluations[i];
-    out += (i ? ",\n      " : "\n      ") + std::string("{\"value\": ") + PlainNumber(e.value) +
-           ", \"text\": " + JsonString(e.text) + ", \"events\": " + std::to_string(e.events) +
-           ", \"trials\": " + std::to_string(e.trials) +
-           ", \"risk\": {\"estimate\": " + PlainNumber(e.risk.estimate) +
-           ", \"ci95_low\": " + PlainNumber(e.risk.ci95_low) +
-           ", \"ci95_high\": " + PlainNumber(e.risk.ci95_high) + "}}";
-  }
-  return out + "]}";
+  return WriteJson(TolerableFields{request, answer}, kTolerableKeys, kTolerableLayout);
 }
 
 std::string TolerableSummaryJson(const RunSummary& shared, const std::vector<TableSetting>& sets,
                                  const TolerableRequest& request, const TolerableAnswer& answer) {
-  std::string out = "{\n" + RunFieldsJson(shared) + "  \"sets\": [";
-  for (std::size_t i = 0; i < sets.size(); ++i)
-    out += (i ? ", " : "") + JsonString(sets[i].cells.name + "=" + sets[i].text);
-  return out + "],\n  \"tolerable\": " + TolerableJson(request, answer) + "\n}\n";
+  JsonMembers members = RunMembers(shared);
+  std::vector<std::string> set_texts;
+  for (const TableSetting& set : sets) set_texts.push_back(set.cells.name + "=" + set.text);
+  members.push_back({kSetsKey, JsonStrings(set_texts)});
+  members.push_back({"tolerable", TolerableJson(request, answer)});
+  return JoinJsonMembers(members, kJsonFile);
 }
 
 std::string TolerableText(const TolerableRequest& request, const TolerableAnswer& answer) {
