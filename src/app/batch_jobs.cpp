@@ -4,6 +4,7 @@
 
 #include "app/batch_run.h"
 #include "study/plain_number.h"
+#include "study/shell_quote.h"
 
 namespace lumaq {
 
@@ -21,15 +22,7 @@ std::string ShellWord(const std::string& word) {
                              : std::string(1, c);
     return "\"$(printf '%b' '" + escaped + "')\"";
   }
-  bool safe = !word.empty();
-  for (char c : word)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) ||
-          std::string_view("_./:=,+@%-").find(c) != std::string_view::npos))
-      safe = false;
-  if (safe) return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+  return ShellQuote(word);
 }
 
 std::string ScenarioSummaryName(const std::optional<std::string>& summary, std::size_t scenario) {

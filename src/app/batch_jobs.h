@@ -33,9 +33,9 @@ std::string SlurmArrayScript(const std::string& program, const BatchOptions& opt
 // "scenario" without --summary), as one command line ended by "\n".
 std::string MergeCommand(const std::string& program, const BatchOptions& options);
 
-// The word as a POSIX shell reads it back: as it is when every character is safe, otherwise
-// in single quotes; a word with a line break as what printf prints, so that each job stays
-// one line. Throws EUsage for a word that ends in a line break, which that output loses.
+// The word as a POSIX shell reads it back, quoted as ShellQuote does; a word with a line break
+// as what printf prints, so that each job stays one line. Throws EUsage for a word that ends in a
+// line break, which that output loses.
 std::string ShellWord(const std::string& word);
 
 // The summary file of scenario I: "out.json" -> "out_3.json", "out" -> "out_3".

@@ -63,14 +63,4 @@ std::string GroupedInteger(long long value) {
   return value < 0 ? "-" + out : out;
 }
 
-std::string ShellQuote(std::string_view argument) {
-  const bool safe = !argument.empty() && argument.find_first_not_of(
-                                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                             "0123456789_-+=/.,:@%") == std::string_view::npos;
-  if (safe) return std::string(argument);
-  std::string out = "'";
-  for (char c : argument) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 }  // namespace lumaq

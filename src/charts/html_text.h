@@ -24,8 +24,4 @@ std::string ExactText(double value);
 // `value` grouped by thousands with "," (1,000,000).
 std::string GroupedInteger(long long value);
 
-// One argument as a POSIX shell reads it back: unchanged when it holds only safe characters,
-// otherwise in single quotes.
-std::string ShellQuote(std::string_view argument);
-
 }  // namespace lumaq

@@ -8,6 +8,7 @@
 
 #include "charts/html_text.h"
 #include "study/plain_number.h"
+#include "study/shell_quote.h"
 
 namespace lumaq {
 

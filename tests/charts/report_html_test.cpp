@@ -67,21 +67,6 @@ TEST(HtmlText, NumbersUseAPointAndRoundToNearest) {
   EXPECT_EQ(GroupedInteger(-12345), "-12,345");
 }
 
-TEST(HtmlText, ShellQuoteKeepsSafeArgumentsAndQuotesTheRest) {
-  struct Case {
-    const char* argument;
-    const char* quoted;
-  } cases[] = {
-      {"--trials=100", "--trials=100"},   {"/tmp/a.lmq", "/tmp/a.lmq"},
-      {"my table.lmq", "'my table.lmq'"}, {"it's", "'it'\\''s'"},
-      {"$(rm -rf ~)", "'$(rm -rf ~)'"},   {"", "''"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.argument);
-    EXPECT_EQ(ShellQuote(c.argument), c.quoted);
-  }
-}
-
 // A study of two presses with a threshold, the charts drawn for real.
 ReportData SampleReport(const std::string& file) {
   ReportData report;
