@@ -31,27 +31,6 @@
 
 namespace lumaq {
 
-namespace {
-
-// Standard output flushed; 1 with a message when it could not be written.
-int Finish(const std::string& text) {
-  Print(stdout, text);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    Print(stderr, "lumaq-batch: the output could not be written\n");
-    return 1;
-  }
-  return 0;
-}
-
-// Names each output that failed on standard error; whether any did.
-bool ReportFailures(const StudyOutputs& outputs) {
-  for (const std::string& failure : outputs.Failures())
-    Print(stderr, "lumaq-batch: " + failure + "\n");
-  return !outputs.Failures().empty();
-}
-
-}  // namespace
-
 int RunSweepCommand(BatchOptions options, const std::string& program,
                     const std::vector<std::string>& command_line) {
   // Every scenario has the one seed of the command (drawn when not given), so the scenarios
@@ -74,9 +53,9 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     }
     if (ReportFailures(outputs)) return 1;
     if (options.slurm_array)
-      return Finish("sbatch --wait " + ShellWord(*options.slurm_array) + "\n" +
-                    MergeCommand(program, options));
-    return Finish("");
+      return PrintResult("sbatch --wait " + ShellWord(*options.slurm_array) + "\n" +
+                         MergeCommand(program, options));
+    return PrintResult("");
   }
 
   std::string text;
@@ -170,7 +149,7 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
     return 1;
   }
   if (ReportFailures(outputs)) return 1;
-  const int status = Finish(text);
+  const int status = PrintResult(text);
   return status == 0 ? interrupt->ExitStatus() : status;
 }
 
@@ -212,7 +191,7 @@ int RunMergeCommand(const BatchOptions& options) {
     return 1;
   }
   if (ReportFailures(outputs)) return 1;
-  return Finish(options.merge_summaries == "-" ? csv : "");
+  return PrintResult(options.merge_summaries == "-" ? csv : "");
 }
 
 }  // namespace lumaq

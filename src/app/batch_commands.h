@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Lumaq developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The two commands of lumaq-batch besides a single run: a sweep of scenarios, and the merge of
-// scenario summaries. Each prints what it has to say and returns the exit status.
+// The commands of lumaq-batch: a single run, a sweep of scenarios, and the merge of scenario
+// summaries (--tolerable has batch_tolerable.h). Each prints what it has to say and returns the
+// exit status.
 #pragma once
 
 #include <string>
@@ -10,6 +11,11 @@
 #include "app/batch_options.h"
 
 namespace lumaq {
+
+// Loads the file, presses Run as often as asked, writes the study outputs asked for and prints
+// the window's texts (or the summary with --summary -). 0 on success, 1 when the model or a
+// file fails, 130 or 143 after SIGINT or SIGTERM. `command_line`: every argument as given.
+int RunSingleCommand(const BatchOptions& options, const std::vector<std::string>& command_line);
 
 // --sweep: loads the file once, runs the scenarios (or prints them as jobs with --emit-jobs),
 // writes --sweep-csv, --summary, --plot-sweep and --report, and prints the table of scenarios

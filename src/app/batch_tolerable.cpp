@@ -13,6 +13,7 @@
 #include "app/batch_sweep.h"
 #include "app/drawing_loader.h"
 #include "app/print_text.h"
+#include "app/study_outputs.h"
 #include "lumaq_version.h"
 #include "model/decimal_separator.h"
 #include "model/extended.h"
@@ -20,7 +21,6 @@
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/random_generator.h"
-#include "params/text_file.h"
 #include "study/environment_years.h"
 #include "study/risk_statistics.h"
 #include "study/run_recorder.h"
@@ -82,17 +82,12 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>& co
   request.tolerance = options.tolerance.value_or(0.1);
 
   std::string text;
+  StudyOutputs outputs;
   try {
     // Qt is loaded only with the drawing module, before anything is run or written.
     std::optional<DrawingModule> drawing;
     if (options.report) drawing.emplace();
-    std::optional<TextFile> summary_file;
-    if (options.summary && *options.summary != "-") {
-      summary_file.emplace();
-      summary_file->Assign(*options.summary);
-      summary_file->OpenForWriting();
-      summary_file->Check();
-    }
+    for (const auto& name : {options.summary, options.report}) outputs.Open(name);
     ModelState m;
     MemorySurface ui;
     LoadForBatch(options, m, ui);
@@ -144,15 +139,16 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>& co
     question.points_at_once = jobs;
     const TolerableAnswer answer = SearchTolerable(question, evaluate);
     const std::string summary = TolerableSummaryJson(*shared, options.sets, request, answer);
+    // From here on each output is written on its own: one that fails leaves the others.
+    if (options.summary) outputs.Write(*options.summary, summary);
     if (drawing)  // Qt starts only now, on the off-screen platform
-      drawing->Calls().TolerableReport(*options.report, *shared, table, command_line, request,
-                                       answer);
-    if (summary_file) {
-      summary_file->WriteText(summary);
-      summary_file->Close();
-      summary_file->Check();
-    }
+      drawing->Calls().TolerableReport(
+          *options.report, *shared, table, command_line, request, answer,
+          [&](const std::string& path, std::string_view bytes) { outputs.Write(path, bytes); });
     text = options.summary == "-" ? summary : TolerableText(request, answer);
+  } catch (const EOutputFailed& e) {
+    Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
+    return 1;
   } catch (const EScenarioFailed& e) {
     Print(stderr, "lumaq-batch: " + std::string(e.what()) + "\n");
     return 1;
@@ -163,12 +159,8 @@ int RunTolerableCommand(BatchOptions options, const std::vector<std::string>& co
     Print(stderr, ErrorBoxText(FailureMessage(e)) + "\n");
     return 1;
   }
-  Print(stdout, text);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    Print(stderr, "lumaq-batch: the output could not be written\n");
-    return 1;
-  }
-  return 0;
+  if (ReportFailures(outputs)) return 1;
+  return PrintResult(text);
 }
 
 }  // namespace lumaq

@@ -12,4 +12,15 @@ inline void Print(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// A command's last words: `text` on standard output, flushed. 0, or 1 with a message when
+// standard output could not be written (a full disk, a closed pipe).
+inline int PrintResult(const std::string& text) {
+  Print(stdout, text);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Print(stderr, "lumaq-batch: the output could not be written\n");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace lumaq

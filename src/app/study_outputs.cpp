@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/study_outputs.h"
 
+#include "app/print_text.h"
 #include "model/failure_text.h"
 
 namespace lumaq {
@@ -41,6 +42,12 @@ void StudyOutputs::Attempt(const std::string& name, const std::function<void()>&
   } catch (const std::exception& e) {
     failures_.push_back(EOutputFailed(name, e).what());
   }
+}
+
+bool ReportFailures(const StudyOutputs& outputs) {
+  for (const std::string& failure : outputs.Failures())
+    Print(stderr, "lumaq-batch: " + failure + "\n");
+  return !outputs.Failures().empty();
 }
 
 }  // namespace lumaq

@@ -44,4 +44,7 @@ class StudyOutputs {
   std::vector<std::string> failures_;
 };
 
+// Names each output that failed on standard error ("lumaq-batch: r.html: ..."); whether any did.
+bool ReportFailures(const StudyOutputs& outputs);
+
 }  // namespace lumaq

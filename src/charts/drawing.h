@@ -26,8 +26,8 @@ class Drawing {
   virtual void TolerableReport(const std::string& path, const RunSummary& shared,
                                const TableTexts& table,
                                const std::vector<std::string>& command_line,
-                               const TolerableRequest& request,
-                               const TolerableAnswer& answer) const = 0;
+                               const TolerableRequest& request, const TolerableAnswer& answer,
+                               const PictureWriter& write) const = 0;
 
  protected:
   ~Drawing() = default;

@@ -30,10 +30,10 @@ class OffscreenDrawing final : public Drawing {
   }
   void TolerableReport(const std::string& path, const RunSummary& shared, const TableTexts& table,
                        const std::vector<std::string>& command_line,
-                       const TolerableRequest& request,
-                       const TolerableAnswer& answer) const override {
+                       const TolerableRequest& request, const TolerableAnswer& answer,
+                       const PictureWriter& write) const override {
     OffscreenGui gui;
-    WriteTolerableReport(path, shared, table, command_line, request, answer);
+    WriteTolerableReport(path, shared, table, command_line, request, answer, write);
   }
 };
 

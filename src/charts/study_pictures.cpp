@@ -369,7 +369,8 @@ void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& fi
 
 void WriteTolerableReport(const std::string& path, const RunSummary& shared,
                           const TableTexts& table, const std::vector<std::string>& command_line,
-                          const TolerableRequest& request, const TolerableAnswer& answer) {
+                          const TolerableRequest& request, const TolerableAnswer& answer,
+                          const PictureWriter& write) {
   ReportData report = ReportBaseOf(shared, table, command_line);
   report.sweep_seeds = shared.seeds;  // every evaluation's
   ReportTolerable t;
@@ -418,7 +419,7 @@ void WriteTolerableReport(const std::string& path, const RunSummary& shared,
            " of every evaluation, with its 95 % Wilson interval, against the value tried; the "
            "dashed line is the risk allowed, the dotted one the value found.",
        RenderInlineSvg(chart, "Probability of " + t.risk + " by the value tried")});
-  WriteFileSafely(path, ReportHtml(report));
+  write(path, ReportHtml(report));
 }
 
 }  // namespace lumaq

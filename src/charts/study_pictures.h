@@ -103,10 +103,11 @@ void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& fi
                         const PictureWriter& write = WriteFileSafely);
 
 // The report of a --tolerable search: the question, the answer, every evaluation and the chart
-// of risk against value, from the shared fields of one evaluation's run `shared`. Written as
-// the parameter files are saved. Needs a QApplication. Throws EInOutError.
+// of risk against value, from the shared fields of one evaluation's run `shared`, written to
+// `path` by `write` as WriteStudyPictures does. Needs a QApplication.
 void WriteTolerableReport(const std::string& path, const RunSummary& shared,
                           const TableTexts& table, const std::vector<std::string>& command_line,
-                          const TolerableRequest& request, const TolerableAnswer& answer);
+                          const TolerableRequest& request, const TolerableAnswer& answer,
+                          const PictureWriter& write = WriteFileSafely);
 
 }  // namespace lumaq

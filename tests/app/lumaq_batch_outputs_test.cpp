@@ -34,10 +34,13 @@ class OutputsTest : public LumaqBatchTest {
     return names;
   }
 
-  // A quick single run and a quick sweep, to which a case adds its outputs.
+  // A quick single run, sweep and search, to which a case adds its outputs.
   const Args kRun = {"--quiet", "--years", "5", "--trials", "20", "--seed", "7"};
   const Args kSweep = {"--quiet", "--years", "5",       "--trials",       "20",
                        "--seed",  "7",       "--sweep", "added:0-14=0,20"};
+  const Args kTolerable = {
+      "--quiet",     "--within",   "5",          "--trials", "20",          "--seed", "7",
+      "--tolerable", "added:0-14", "--max-risk", "10",       "--tolerance", "5"};
   std::string table_;
 };
 
@@ -130,6 +133,8 @@ TEST_F(OutputsTest, EveryOutputPathIsCheckedBeforeTheRun) {
       {Join(kSweep, {"--report", "missing/r.html", "overflow.lmq"}), "missing/r.html"},
       {Join(kSweep, {"--sweep-csv", "missing/s.csv", "overflow.lmq"}), "missing/s.csv"},
       {{"--merge-summaries", "missing/m.csv", "absent.json"}, "missing/m.csv"},
+      {Join(kTolerable, {"--report", "missing/r.html", "overflow.lmq"}), "missing/r.html"},
+      {Join(kTolerable, {"--summary", "missing/s.json", "overflow.lmq"}), "missing/s.json"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);
@@ -171,6 +176,13 @@ TEST_F(OutputsTest, AnOutputThatFailsAtTheEndIsNamedAndTheOthersAreWritten) {
             "lumaq-batch: full.svg: I/O error 28.\n");
   EXPECT_NE(ReadFile(dir_ / "w.json").find("\"scenarios\""), std::string::npos);
   EXPECT_NE(ReadFile(dir_ / "w.html").find("</html>"), std::string::npos);
+
+  const Result search =
+      Run(Join(kTolerable, {"--report", "full.html", "--summary", "q.json", "herd.lmq"}));
+  EXPECT_EQ(search.status, 1);
+  EXPECT_EQ(search.out, "");
+  EXPECT_EQ(search.err, "lumaq-batch: full.html: I/O error 28.\n");
+  EXPECT_NE(ReadFile(dir_ / "q.json").find("\"tolerable\""), std::string::npos);
 }
 
 // A hard-linked output is written in place, its former content kept to put back; a study's
