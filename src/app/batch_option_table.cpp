@@ -240,13 +240,18 @@ const std::array kTable = {
                      "first N given is the one of the other figures\n",
                      [](BatchOptions& o, const std::string& v) {
                        std::tie(o.threshold, o.thresholds) = ParseThresholds(v);
-                     }},
+                     }}
+        .Needs("summary sweep-csv plot-risk report trials-csv tolerable",
+               "--threshold gives a figure of the summary: it needs --summary, --plot-risk or "
+               "--report"),
     BatchOptionEntry{
         "decline", 0, "P",
         "also give in the summary the probability that a trial's total falls\n"
         "to P % of its starting total or less at the end of some year\n"
         "1 .. Y; P from 0 to 100\n",
-        [](BatchOptions& o, const std::string& v) { o.decline = ParsePercent("--decline", v); }},
+        [](BatchOptions& o, const std::string& v) { o.decline = ParsePercent("--decline", v); }}
+        .Needs("summary report",
+               "--decline gives a figure of the summary: it needs --summary or --report"),
     BatchOptionEntry{"plot-trajectories", 0, "FILE",
                      "draw the total of females by year over the trials of the last press\n"
                      "(median, the 50 % and 90 % bands, a few single trials, the cap of\n"
@@ -254,32 +259,43 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string& v) {
                        o.plot_trajectories = ChartFile("--plot-trajectories", v);
                      },
-                     BatchValueKind::kFile, "svg png pdf"},
+                     BatchValueKind::kFile, "svg png pdf"}
+        .Excludes("sweep", "--plot-trajectories and --plot-risk draw a single run, not a --sweep"),
     BatchOptionEntry{
         "plot-risk", 0, "FILE",
         "draw the cumulative probability of extinction by year of the last\n"
         "press with its 95 % Wilson band (and the quasi-extinction curve\n"
         "with --threshold) as SVG, PNG or PDF\n",
         [](BatchOptions& o, const std::string& v) { o.plot_risk = ChartFile("--plot-risk", v); },
-        BatchValueKind::kFile, "svg png pdf"},
+        BatchValueKind::kFile, "svg png pdf"}
+        .Excludes("sweep", "--plot-trajectories and --plot-risk draw a single run, not a --sweep"),
     BatchOptionEntry{
         "plot-sweep", 0, "FILE",
         "with --sweep: draw the probability of extinction with its 95 %\n"
         "interval and lambda against the swept value, or a heat map of the\n"
         "probability over a grid of two, as SVG, PNG or PDF\n",
         [](BatchOptions& o, const std::string& v) { o.plot_sweep = ChartFile("--plot-sweep", v); },
-        BatchValueKind::kFile, "svg png pdf"},
+        BatchValueKind::kFile, "svg png pdf"}
+        .Needs("sweep", "--plot-sweep draws a sweep: it needs --sweep"),
     BatchOptionEntry{"log", 0, nullptr,
                      "draw the trajectories on a log scale (default: when the totals span\n"
                      "more than two orders of magnitude)\n",
-                     [](BatchOptions& o, const std::string&) { o.log = true; }},
+                     [](BatchOptions& o, const std::string&) { o.log = true; }}
+        .Excludes("linear", "--log and --linear: choose one scale")
+        .Needs("plot-trajectories report",
+               "--log sets the scale of --plot-trajectories or --report: it needs one of them"),
     BatchOptionEntry{"linear", 0, nullptr, "draw the trajectories on a linear scale\n",
-                     [](BatchOptions& o, const std::string&) { o.linear = true; }},
+                     [](BatchOptions& o, const std::string&) { o.linear = true; }}
+        .Needs("plot-trajectories report",
+               "--linear sets the scale of --plot-trajectories or --report: it needs one of them"),
     BatchOptionEntry{"plot-size", 0, "WxH",
                      "draw the chart files W pixels wide and H high (default 1000x620;\n"
                      "each from 200 to 10000): the size of an SVG, of a PDF's page at\n"
                      "96 dots an inch and of a PNG at --dpi 96\n",
-                     [](BatchOptions& o, const std::string& v) { o.plot_size = ParseSize(v); }},
+                     [](BatchOptions& o, const std::string& v) { o.plot_size = ParseSize(v); }}
+        .Needs("plot-trajectories plot-risk plot-sweep",
+               "--plot-size sets the size of the chart files: it needs --plot-trajectories, "
+               "--plot-risk or --plot-sweep"),
     BatchOptionEntry{"dpi", 0, "N",
                      "draw the PNG chart files at N dots an inch (default 96; 24 to 1200):\n"
                      "the same chart with N / 96 times the pixels each way, N recorded in\n"
@@ -398,7 +414,8 @@ const std::array kTable = {
                              "--generation-length needs a number of years above 0, up "
                              "to 1000, not \"" +
                              v + "\"");
-                     }},
+                     }}
+        .Needs("red-list"),
     BatchOptionEntry{"tolerable", 0, "ROW:CLASSES",
                      "search the value of those cells at which the risk of extinction\n"
                      "(of falling below --threshold N with it) within --within years\n"
@@ -407,19 +424,24 @@ const std::array kTable = {
                      "every evaluation, and says when the risk is not monotone\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.tolerable = Parsed("--tolerable", [&] { return ParseTableCells(v); });
-                     }},
+                     }}
+        .Needs("max-risk+within", "--tolerable needs --max-risk P and --within Y")
+        .Excludes("sweep red-list analyze json save trajectories plot-trajectories plot-risk "
+                  "plot-sweep log linear sweep-csv emit-jobs slurm-array scenario"),
     BatchOptionEntry{
         "max-risk", 0, "P", "with --tolerable: the risk allowed, in percent (0 to 100)\n",
         [](BatchOptions& o, const std::string& v) {
           o.max_risk = ParseDecimal("--max-risk", v, 0, 100, "a percentage from 0 to 100");
-        }},
+        }}
+        .Needs("tolerable"),
     BatchOptionEntry{"within", 0, "Y",
                      "with --tolerable: the years of every evaluation, within which the\n"
                      "risk is counted (1 to 2147483647)\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.within =
                            static_cast<std::int32_t>(ParseWhole("--within", v, 1, kInt32Max));
-                     }},
+                     }}
+        .Needs("tolerable"),
     BatchOptionEntry{
         "between", 0, "LOW,HIGH",
         "with --tolerable: the range of values searched (default 0,100;\n"
@@ -434,7 +456,8 @@ const std::array kTable = {
           if (!(low < high))
             throw EUsage("--between: an empty range, \"" + v + "\" (LOW must be below HIGH)");
           o.between = {low, high};
-        }},
+        }}
+        .Needs("tolerable"),
     BatchOptionEntry{"tolerance", 0, "T",
                      "with --tolerable: stop when the value is known to within T, in the\n"
                      "cells' units (default 0.1, above 0)\n",
@@ -442,7 +465,8 @@ const std::array kTable = {
                        o.tolerance = ParseDecimal("--tolerance", v, 0, 1e6, "a number above 0");
                        if (*o.tolerance <= 0)
                          throw EUsage("--tolerance needs a number above 0, not \"" + v + "\"");
-                     }},
+                     }}
+        .Needs("tolerable"),
     BatchOptionEntry{"sweep", 0, "ROW:CLASSES=V1,V2,...",
                      "run one scenario per value, each with the same years, trials and\n"
                      "seeds (a second --sweep makes a grid; one seed is drawn when there\n"
@@ -475,7 +499,11 @@ const std::array kTable = {
                        }
                        o.sweep.parameters.push_back(std::move(values));
                      },
-                     BatchValueKind::kTableCells},
+                     BatchValueKind::kTableCells}
+        .Excludes("trajectories trials-csv save json red-list")
+        .Excludes("log linear",
+                  "{} sets the scale of the trajectories, which a --sweep does not draw")
+        .Excludes("years-csv"),
     BatchOptionEntry{"sweep-csv", 0, "CSV",
                      "write the sweep as CSV: the swept values, lambda,\n"
                      "stopping_added_mortality, extinctions, extinction_probability,\n"
@@ -486,31 +514,39 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string& v) {
                        o.sweep_csv = FileName("--sweep-csv", v);
                      },
-                     BatchValueKind::kFile, "csv"},
+                     BatchValueKind::kFile, "csv"}
+        .Needs("sweep"),
     BatchOptionEntry{"jobs", 'j', "N",
                      "run N scenarios at once (default: the number of cores); the\n"
                      "results are the same whatever N\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.jobs = static_cast<unsigned>(ParseWhole("--jobs", v, 1, 1024));
-                     }},
+                     }}
+        .Needs("sweep tolerable", "--jobs needs --sweep"),
     BatchOptionEntry{"scenario", 0, "I",
                      "run only scenario I (from 1, the last --sweep changing fastest);\n"
                      "needs --seed, so that every scenario gets the same seeds\n",
                      [](BatchOptions& o, const std::string& v) {
                        o.scenario = ParseWhole("--scenario", v, 1, kInt32Max);
-                     }},
+                     }}
+        .Needs("sweep")
+        .Needs("seed",
+               "--scenario needs --seed: every scenario of a sweep runs with the same seeds"),
     BatchOptionEntry{"emit-jobs", 0, nullptr,
                      "print instead one lumaq-batch command line per scenario, with its\n"
                      "--scenario, the seed and --summary NAME_I.json (NAME.json from\n"
                      "--summary, scenario.json without), for GNU parallel or a job array\n",
-                     [](BatchOptions& o, const std::string&) { o.emit_jobs = true; }},
-    BatchOptionEntry{"slurm-array", 0, "FILE.sh",
-                     "with --emit-jobs: write instead a Slurm job array script to FILE.sh,\n"
-                     "one task per scenario, and print the commands that submit it\n"
-                     "(sbatch --wait) and merge the summaries it writes\n",
-                     [](BatchOptions& o, const std::string& v) {
-                       o.slurm_array = FileName("--slurm-array", v);
-                     }},
+                     [](BatchOptions& o, const std::string&) { o.emit_jobs = true; }}
+        .Needs("sweep")
+        .Excludes("report plot-sweep",
+                  "{} draws a sweep run here, not one given out with --emit-jobs"),
+    BatchOptionEntry{
+        "slurm-array", 0, "FILE.sh",
+        "with --emit-jobs: write instead a Slurm job array script to FILE.sh,\n"
+        "one task per scenario, and print the commands that submit it\n"
+        "(sbatch --wait) and merge the summaries it writes\n",
+        [](BatchOptions& o, const std::string& v) { o.slurm_array = FileName("--slurm-array", v); }}
+        .Needs("emit-jobs"),
     BatchOptionEntry{"merge-summaries", 0, "CSV",
                      "instead of a run: gather the summaries of a sweep's scenarios,\n"
                      "given as the FILEs, into the sweep's CSV (- for standard output),\n"
@@ -518,7 +554,9 @@ const std::array kTable = {
                      [](BatchOptions& o, const std::string& v) {
                        o.merge_summaries = FileName("--merge-summaries", v);
                      },
-                     BatchValueKind::kFile, "csv"},
+                     BatchValueKind::kFile, "csv"}
+        .Excludes("sweep set emit-jobs",
+                  "--merge-summaries only merges: it takes no --sweep, --set or --emit-jobs"),
     BatchOptionEntry{"quiet", 0, nullptr,
                      "no progress line (shown on a terminal while a run lasts more than a\n"
                      "second: trials done, rate and time left)\n",
@@ -532,5 +570,33 @@ const std::array kTable = {
 }  // namespace
 
 std::span<const BatchOptionEntry> BatchOptionTable() { return kTable; }
+
+std::vector<std::string> RuleNames(const BatchOptionRule& rule) {
+  std::vector<std::string> names;
+  const std::string text = rule.names;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    names.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+std::string RuleMessage(const std::string& name, const BatchOptionRule& rule,
+                        const std::string& other) {
+  if (rule.why) {
+    std::string why = rule.why;
+    if (const std::size_t at = why.find("{}"); at != std::string::npos)
+      why.replace(at, 2, "--" + other);
+    return why;
+  }
+  if (rule.kind == BatchOptionRule::Kind::kExcludes)
+    return "--" + other + " cannot be combined with --" + name;
+  std::string needs;
+  const std::vector<std::string> names = RuleNames(rule);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    needs += (i == 0 ? "--" : i + 1 < names.size() ? ", --" : " or --") + names[i];
+  return "--" + name + " needs " + needs;
+}
 
 }  // namespace lumaq

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <set>
+#include <string_view>
 #include <tuple>
 
 #include "app/batch_option_table.h"
@@ -23,24 +25,47 @@ std::string Spelled(const char* arg) {
   return equals ? std::string(arg, equals) : std::string(arg);
 }
 
-// The options that go with --sweep, and those that do not.
-void CheckSweepOptions(const BatchOptions& options) {
-  if (options.slurm_array && !options.emit_jobs) throw EUsage("--slurm-array needs --emit-jobs");
-  if (options.sweep.parameters.empty()) {
-    for (const auto& [given, name] :
-         {std::pair{bool(options.sweep_csv), "--sweep-csv"},
-          std::pair{bool(options.jobs), "--jobs"}, std::pair{options.emit_jobs, "--emit-jobs"},
-          std::pair{bool(options.scenario), "--scenario"}})
-      if (given) throw EUsage(std::string(name) + " needs --sweep");
-    return;
+// The rules of the options given (`given`: their long names), in the table's order; throws
+// EUsage with the first broken.
+void CheckRules(const std::set<std::string>& given, const BatchOptionEntry& entry) {
+  const auto is_given = [&given](const std::string& names) {
+    std::size_t start = 0;  // "a+b": each of them
+    for (std::size_t plus; (plus = names.find('+', start)) != std::string::npos; start = plus + 1)
+      if (!given.contains(names.substr(start, plus - start))) return false;
+    return given.contains(names.substr(start));
+  };
+  for (const BatchOptionRule& rule : entry.rules) {
+    const std::vector<std::string> names = RuleNames(rule);
+    if (rule.kind == BatchOptionRule::Kind::kNeeds) {
+      if (std::none_of(names.begin(), names.end(), is_given))
+        throw EUsage(RuleMessage(entry.name, rule, names.front()));
+    } else {
+      for (const std::string& other : names)
+        if (given.contains(other)) throw EUsage(RuleMessage(entry.name, rule, other));
+    }
   }
-  for (const auto& [given, name] :
-       {std::pair{bool(options.trajectories), "--trajectories"},
-        std::pair{bool(options.trials_csv), "--trials-csv"},
-        std::pair{bool(options.save), "--save"}, std::pair{options.json, "--json"}})
-    if (given) throw EUsage(std::string(name) + " cannot be combined with --sweep");
-  if (options.scenario && !options.seed)
-    throw EUsage("--scenario needs --seed: every scenario of a sweep runs with the same seeds");
+}
+
+// The options of --tolerable and --sweep and those that only go with them are checked first, as
+// what they say of the command matters most; then the rest in the table's order.
+void CheckRules(const std::set<std::string>& given) {
+  static constexpr std::string_view kFirst[] = {
+      "max-risk",  "within", "between",   "tolerance", "tolerable", "slurm-array",
+      "sweep-csv", "jobs",   "emit-jobs", "scenario",  "sweep",     "generation-length"};
+  const auto first = [](std::string_view name) {
+    return std::find(std::begin(kFirst), std::end(kFirst), name) != std::end(kFirst);
+  };
+  const auto table = BatchOptionTable();
+  for (std::string_view name : kFirst)
+    for (const BatchOptionEntry& entry : table)
+      if (entry.name == name && given.contains(entry.name)) CheckRules(given, entry);
+  for (const BatchOptionEntry& entry : table)
+    if (!first(entry.name) && given.contains(entry.name)) CheckRules(given, entry);
+}
+
+// What the rules of the table cannot say: the values that go with --sweep.
+void CheckSweepValues(const BatchOptions& options) {
+  if (options.sweep.parameters.empty()) return;
   const std::size_t count = options.sweep.ScenarioCount();
   if (count > kMaxScenarios)
     throw EUsage("--sweep: " + std::to_string(count) + " scenarios; a sweep has at most " +
@@ -55,30 +80,8 @@ void CheckSweepOptions(const BatchOptions& options) {
 }
 
 // --tolerable runs evaluations of its own: one press each, for --within years.
-void CheckTolerableOptions(const BatchOptions& options) {
-  if (!options.tolerable) {
-    for (const auto& [given, name] : {std::pair{bool(options.max_risk), "--max-risk"},
-                                      std::pair{bool(options.within), "--within"},
-                                      std::pair{bool(options.between), "--between"},
-                                      std::pair{bool(options.tolerance), "--tolerance"}})
-      if (given) throw EUsage(std::string(name) + " needs --tolerable");
-    return;
-  }
-  if (!options.max_risk || !options.within)
-    throw EUsage("--tolerable needs --max-risk P and --within Y");
-  for (const auto& [given, name] :
-       {std::pair{!options.sweep.parameters.empty(), "--sweep"},
-        std::pair{options.red_list, "--red-list"}, std::pair{options.analyze, "--analyze"},
-        std::pair{options.json, "--json"}, std::pair{bool(options.save), "--save"},
-        std::pair{bool(options.trajectories), "--trajectories"},
-        std::pair{bool(options.plot_trajectories), "--plot-trajectories"},
-        std::pair{bool(options.plot_risk), "--plot-risk"},
-        std::pair{bool(options.plot_sweep), "--plot-sweep"}, std::pair{options.log, "--log"},
-        std::pair{options.linear, "--linear"}, std::pair{bool(options.sweep_csv), "--sweep-csv"},
-        std::pair{options.emit_jobs, "--emit-jobs"},
-        std::pair{bool(options.slurm_array), "--slurm-array"},
-        std::pair{bool(options.scenario), "--scenario"}})
-    if (given) throw EUsage(std::string(name) + " cannot be combined with --tolerable");
+void CheckTolerableValues(const BatchOptions& options) {
+  if (!options.tolerable) return;
   if (options.years != "1")
     throw EUsage("--tolerable runs every evaluation for --within years; leave out --years");
   if (options.presses != 1)
@@ -86,12 +89,8 @@ void CheckTolerableOptions(const BatchOptions& options) {
 }
 
 // --red-list reads the run at 100 years, so the run must last that long.
-void CheckRedListOptions(const BatchOptions& options) {
-  if (!options.red_list) {
-    if (options.generation_length) throw EUsage("--generation-length needs --red-list");
-    return;
-  }
-  if (!options.sweep.parameters.empty()) throw EUsage("--red-list cannot be combined with --sweep");
+void CheckRedListValues(const BatchOptions& options) {
+  if (!options.red_list) return;
   const std::string& years = options.years;
   const bool whole = !years.empty() && years.size() <= 10 &&
                      years.find_first_not_of("0123456789") == std::string::npos;
@@ -102,17 +101,11 @@ void CheckRedListOptions(const BatchOptions& options) {
   if (options.presses == 0) throw EUsage("--red-list needs at least one press");
 }
 
-// --plot-size and --dpi size chart files, so one must be asked for; a PNG may not grow past
-// what can be drawn in memory.
+// --dpi sizes PNG chart files, so one must be asked for; a PNG may not grow past what can be
+// drawn in memory.
 void CheckChartSizeOptions(const BatchOptions& options) {
   const std::optional<std::string> charts[] = {options.plot_trajectories, options.plot_risk,
                                                options.plot_sweep};
-  const bool any = std::any_of(std::begin(charts), std::end(charts),
-                               [](const auto& chart) { return chart.has_value(); });
-  if (options.plot_size && !any)
-    throw EUsage(
-        "--plot-size sets the size of the chart files: it needs --plot-trajectories, "
-        "--plot-risk or --plot-sweep");
   if (!options.dpi) return;
   const bool png = std::any_of(std::begin(charts), std::end(charts), [](const auto& chart) {
     return chart && ChartFormatForPath(*chart) == ChartFormat::kPng;
@@ -158,8 +151,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
 
   BatchOptions options;
   std::vector<std::string> files;
-  opterr = 0;  // the messages below name the option instead
-  optind = 0;  // start afresh, also when parsed before
+  std::set<std::string> given;  // the long names of the options given
+  opterr = 0;                   // the messages below name the option instead
+  optind = 0;                   // start afresh, also when parsed before
   for (;;) {
     int index = -1;
     const int code =
@@ -194,6 +188,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         if (entry.short_name == code) term = &entry;
     }
     term->apply(options, term->value ? std::string(optarg) : std::string());
+    given.insert(term->name);
   }
   // After "--" everything is a FILE.
   for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);
@@ -201,38 +196,19 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   if (options.help || options.version) return options;
   if (options.merge_summaries) {
     if (files.empty()) throw EUsage("--merge-summaries needs the summary files to merge");
-    if (!options.sweep.parameters.empty() || !options.sets.empty() || options.emit_jobs)
-      throw EUsage("--merge-summaries only merges: it takes no --sweep, --set or --emit-jobs");
+    for (const BatchOptionEntry& entry : BatchOptionTable())
+      if (std::string_view(entry.name) == "merge-summaries") CheckRules(given, entry);
     options.summaries = files;
     return options;
   }
-  CheckTolerableOptions(options);
-  if (!options.tolerable) CheckSweepOptions(options);
-  CheckRedListOptions(options);
+  CheckRules(given);
+  CheckTolerableValues(options);
+  CheckSweepValues(options);
+  CheckRedListValues(options);
   if (files.empty()) throw EUsage("no parameter file given");
   if (files.size() > 1) throw EUsage("more than one parameter file given");
   if (files[0].empty()) throw EUsage("the parameter file name is empty");
   options.file = files[0];
-  if (options.threshold && !options.summary && !options.sweep_csv && !options.plot_risk &&
-      !options.report && !options.trials_csv && !options.tolerable)
-    throw EUsage(
-        "--threshold gives a figure of the summary: it needs --summary, --plot-risk or --report");
-  if (options.decline && !options.summary && !options.report)
-    throw EUsage("--decline gives a figure of the summary: it needs --summary or --report");
-  if ((options.plot_trajectories || options.plot_risk) && !options.sweep.parameters.empty())
-    throw EUsage("--plot-trajectories and --plot-risk draw a single run, not a --sweep");
-  if (options.plot_sweep && options.sweep.parameters.empty())
-    throw EUsage("--plot-sweep draws a sweep: it needs --sweep");
-  if ((options.plot_sweep || options.report) && options.emit_jobs)
-    throw EUsage(std::string(options.report ? "--report" : "--plot-sweep") +
-                 " draws a sweep run here, not one given out with --emit-jobs");
-  if (options.log && options.linear) throw EUsage("--log and --linear: choose one scale");
-  const std::string scale = options.log ? "--log" : "--linear";
-  if ((options.log || options.linear) && !options.plot_trajectories && !options.report)
-    throw EUsage(scale +
-                 " sets the scale of --plot-trajectories or --report: it needs one of them");
-  if ((options.log || options.linear) && !options.sweep.parameters.empty())
-    throw EUsage(scale + " sets the scale of the trajectories, which a --sweep does not draw");
   CheckChartSizeOptions(options);
   if (options.emit_jobs && options.file == "-")
     throw EUsage("--emit-jobs needs a parameter file that every job can read, not -");
@@ -249,17 +225,15 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     throw EUsage("--vary-correlation couples the variation of --vary: it needs --vary");
   if (options.years_csv && environment.vary.empty() && environment.catastrophes.empty())
     throw EUsage("--years-csv writes the draws of --vary or --catastrophe: it needs one of them");
-  if (options.years_csv && !options.sweep.parameters.empty())
-    throw EUsage("--years-csv cannot be combined with --sweep");
   if (options.summary == "-" && options.json)
     throw EUsage("--summary - and --json both want standard output");
   // Standard output takes one thing.
   std::vector<std::string> to_stdout;
-  for (const auto& [given, name] :
+  for (const auto& [wanted, name] :
        {std::pair{options.summary == "-", "--summary -"},
         std::pair{options.sweep_csv == "-", "--sweep-csv -"},
         std::pair{options.save == "-", "--save -"}, std::pair{options.json, "--json"}})
-    if (given) to_stdout.push_back(name);
+    if (wanted) to_stdout.push_back(name);
   if (to_stdout.size() > 1)
     throw EUsage(to_stdout[0] + " and " + to_stdout[1] + " both want standard output");
   return options;
