@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <regex>
@@ -49,14 +51,9 @@ std::string JsonText(const std::string& json, const std::string& key) {
   return std::regex_search(json, match, pattern) ? match[1].str() : std::string();
 }
 
-// A number of the summary's first press ("trials"), or -1.
+// A number of the summary's first press ("trials"); throws when there is none.
 std::int64_t SummaryNumber(const std::string& json, const std::string& key) {
-  const std::size_t presses = json.find("\"presses\"");
-  if (presses == std::string::npos) return -1;
-  const std::regex pattern("\"" + key + "\": (\\d+)");
-  std::smatch match;
-  const std::string rest = json.substr(presses);
-  return std::regex_search(rest, match, pattern) ? std::stoll(match[1].str()) : -1;
+  return nlohmann::json::parse(json).at("results").at(0).at(key).get<std::int64_t>();
 }
 
 class LumaqBatchInterruptTest : public LumaqBatchTest {

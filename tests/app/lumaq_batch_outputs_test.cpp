@@ -5,6 +5,8 @@
 // checked before the run, and one that fails at the end leaves the others written and is named.
 #include <sys/stat.h>  // chmod
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>  // system
 #include <string>
@@ -16,6 +18,14 @@ namespace {
 
 using namespace lumaq::testing;
 using Args = std::vector<std::string>;
+using Json = nlohmann::ordered_json;
+
+// The summary in the file, read as JSON, without its command line.
+Json WithoutCommandLine(const fs::path& file) {
+  Json summary = Json::parse(ReadFile(file));
+  summary.erase("command_line");
+  return summary;
+}
 
 class OutputsTest : public LumaqBatchTest {
  protected:
@@ -160,10 +170,7 @@ TEST_F(OutputsTest, AnOutputThatFailsAtTheEndIsNamedAndTheOthersAreWritten) {
   const Result alone = Run(Join(kRun, {"--summary", "s2.json", "herd.lmq"}));
   ASSERT_EQ(alone.status, 0);
   // The same results; the provenance after them records each command line.
-  const auto results = [](const std::string& summary) {
-    return summary.substr(0, summary.find("\"command_line\""));
-  };
-  EXPECT_EQ(results(ReadFile(dir_ / "s.json")), results(ReadFile(dir_ / "s2.json")));
+  EXPECT_EQ(WithoutCommandLine(dir_ / "s.json"), WithoutCommandLine(dir_ / "s2.json"));
   EXPECT_EQ(ReadFile(dir_ / "t.csv").substr(0, 10), "press,tria");
   EXPECT_EQ(ReadFile(dir_ / "r.svg").substr(0, 5), "<?xml");
 
@@ -174,7 +181,7 @@ TEST_F(OutputsTest, AnOutputThatFailsAtTheEndIsNamedAndTheOthersAreWritten) {
   EXPECT_EQ(sweep.err,
             "lumaq-batch: full.csv: I/O error 28.\n"
             "lumaq-batch: full.svg: I/O error 28.\n");
-  EXPECT_NE(ReadFile(dir_ / "w.json").find("\"scenarios\""), std::string::npos);
+  EXPECT_EQ(Json::parse(ReadFile(dir_ / "w.json")).at("scenarios").size(), 2u);
   EXPECT_NE(ReadFile(dir_ / "w.html").find("</html>"), std::string::npos);
 
   const Result search =
@@ -249,7 +256,9 @@ TEST_F(OutputsTest, RunsStayWithinAGibibyte) {
   const Result summary =
       Run(Join(sweep, {"--summary", "w.json", "lasting.lmq"}), "LC_ALL=C", limit);
   if (summary.status == 0) {
-    EXPECT_NE(ReadFile(dir_ / "w.json").find("\"scenario\": 40"), std::string::npos);
+    const Json scenarios = Json::parse(ReadFile(dir_ / "w.json")).at("scenarios");
+    ASSERT_EQ(scenarios.size(), 40u);
+    EXPECT_EQ(scenarios.back().at("scenario"), 40);
   } else {
     EXPECT_EQ(summary.status, 1);
     EXPECT_TRUE(summary.err.ends_with("Out of memory.\n")) << summary.err;

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lumaq-batch's scenarios as a user runs them: --set, --analyze, --sweep with its CSV and
 // --jobs, and a sweep spread over jobs (GNU parallel) and merged back with --merge-summaries.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -14,12 +17,25 @@ namespace {
 using namespace lumaq::testing;
 using Args = std::vector<std::string>;
 
-// The text after `marker` up to the next ",", "}" or line end.
-std::string After(const std::string& text, const std::string& marker) {
-  const std::size_t at = text.find(marker);
-  if (at == std::string::npos) return "(no " + marker + ")";
-  const std::size_t start = at + marker.size();
-  return text.substr(start, text.find_first_of(",}\n", start) - start);
+using Json = nlohmann::ordered_json;
+
+// A field of the sweep's CSV holds the number of the summary's value, or nothing for null.
+void ExpectField(const std::string& field, const Json& value, const char* what) {
+  if (value.is_null()) {
+    EXPECT_EQ(field, "") << what;
+    return;
+  }
+  ASSERT_TRUE(value.is_number()) << what << ": " << value;
+  ASSERT_FALSE(field.empty()) << what;
+  // The shortest texts that read back exactly: the same double, whichever wrote it.
+  EXPECT_EQ(std::stod(field), value.get<double>()) << what << ": " << field;
+}
+
+// The keys of an object in their order.
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
 }
 
 // Everything but the first line of the --json report, which holds the title.
@@ -63,14 +79,29 @@ TEST_F(ScenariosTest, AnalyzeAddsTheAnalysisAndChangesNothingElse) {
   const Result json_with = Run(json);
   ASSERT_EQ(json_with.status, 0) << json_with.err;
   EXPECT_EQ(json_with.out, json_plain.out);
-  const std::string summary = ReadFile(dir_ / "s.json");
-  EXPECT_NE(summary.find("\"seeds\": [9],\n  \"analysis\": {\"lambda\": "), std::string::npos);
-  for (const char* key :
-       {"\"r\": ", "\"R0\": ", "\"generation_time\": ", "\"stable_age_distribution\": [",
-        "\"reproductive_values\": [", "\"sensitivities\": {", "\"elasticities\": {",
-        "\"stopping_added_mortality\": 0."})
-    EXPECT_NE(summary.find(key), std::string::npos) << key;
-  EXPECT_EQ(Run({"--summary", "-", "t.lmq"}).out.find("analysis"), std::string::npos);
+  const Json summary = Json::parse(ReadFile(dir_ / "s.json"));
+  EXPECT_EQ(summary.at("seeds"), Json::array({9}));
+  // The analysis follows the run's keys, before the results.
+  const std::vector<std::string> keys = Keys(summary);
+  const auto seeds = std::find(keys.begin(), keys.end(), "seeds");
+  ASSERT_NE(seeds, keys.end());
+  EXPECT_EQ(*(seeds + 1), "analysis");
+  const Json& analysis = summary.at("analysis");
+  EXPECT_EQ(Keys(analysis), (std::vector<std::string>{
+                                "lambda", "r", "R0", "generation_time", "stable_age_distribution",
+                                "reproductive_values", "sensitivities", "elasticities",
+                                "stopping_added_mortality", "projection_matrix"}));
+  for (const char* key : {"lambda", "r", "R0", "generation_time"})
+    EXPECT_TRUE(analysis.at(key).is_number()) << key;
+  for (const char* key : {"stable_age_distribution", "reproductive_values"})
+    EXPECT_EQ(analysis.at(key).size(), 16u) << key;
+  for (const char* key : {"sensitivities", "elasticities"})
+    EXPECT_EQ(Keys(analysis.at(key)), (std::vector<std::string>{"survival", "birth"})) << key;
+  // The table grows: some added mortality stops it, less than all.
+  ASSERT_TRUE(analysis.at("stopping_added_mortality").is_number());
+  EXPECT_GT(analysis.at("stopping_added_mortality").get<double>(), 0);
+  EXPECT_LT(analysis.at("stopping_added_mortality").get<double>(), 1);
+  EXPECT_FALSE(Json::parse(Run({"--summary", "-", "t.lmq"}).out).contains("analysis"));
 }
 
 // A --set is the edit a user types: the same run as from a file holding the texts, but for
@@ -170,18 +201,23 @@ TEST_F(ScenariosTest, SweepRowEqualsASeparateRunWithItsSetting) {
              "females:0-15=3", "--set", "added:0-14=" + row[0], "--set", "births:4=" + row[1],
              "--analyze", "--summary", "-", "t.lmq"});
     ASSERT_EQ(single.status, 0) << single.err;
-    EXPECT_EQ(row[2], After(single.out, "\"analysis\": {\"lambda\": "));
-    const std::string stopping = After(single.out, "\"stopping_added_mortality\": ");
-    EXPECT_EQ(row[3], stopping == "null" ? "" : stopping);
-    EXPECT_EQ(row[4], After(single.out, "\"extinctions\": "));
-    EXPECT_EQ(row[5], After(single.out, "\"extinction_probability\": {\"estimate\": "));
-    EXPECT_EQ(row[8], After(single.out, "\"growth\": {\"mean\": "));
-    EXPECT_EQ(row[9], After(single.out, "\"variance\": "));
-    EXPECT_EQ(row[10],
-              After(single.out.substr(single.out.find("\"final_total\": ")), "\"median\": "));
-    EXPECT_EQ(row[11], After(single.out.substr(single.out.find("\"quasi_extinction\": ")),
-                             "\"probability\": {\"estimate\": "));
-    EXPECT_EQ(row[12], After(single.out, "\"stochastic_r\": {\"mean\": "));
+    const Json summary = Json::parse(single.out);
+    const Json& analysis = summary.at("analysis");
+    ASSERT_EQ(summary.at("results").size(), 1u);
+    const Json& press = summary.at("results")[0];
+    ExpectField(row[2], analysis.at("lambda"), "lambda");
+    ExpectField(row[3], analysis.at("stopping_added_mortality"), "stopping_added_mortality");
+    ExpectField(row[4], press.at("extinctions"), "extinctions");
+    ExpectField(row[5], press.at("extinction_probability").at("estimate"),
+                "extinction_probability");
+    ExpectField(row[6], press.at("extinction_probability").at("ci95_low"), "ci95_low");
+    ExpectField(row[7], press.at("extinction_probability").at("ci95_high"), "ci95_high");
+    ExpectField(row[8], press.at("growth").at("mean"), "growth_mean");
+    ExpectField(row[9], press.at("growth").at("variance"), "growth_variance");
+    ExpectField(row[10], press.at("final_total").at("median"), "final_total_median");
+    ExpectField(row[11], press.at("quasi_extinction").at("probability").at("estimate"),
+                "quasi_extinction_probability");
+    ExpectField(row[12], press.at("stochastic_r").at("mean"), "stochastic_r");
     extinctions_seen += std::atoi(row[4].c_str());
   }
   EXPECT_GT(extinctions_seen, 0);  // the sweep reaches the risks it is meant to compare

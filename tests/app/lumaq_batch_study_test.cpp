@@ -3,6 +3,8 @@
 // lumaq-batch's outputs for studying a population (--trajectories, --summary, --threshold) and
 // its command-line conventions, run as a user runs them.
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@ namespace {
 
 using namespace lumaq::testing;
 using Args = std::vector<std::string>;
+using Json = nlohmann::ordered_json;
 
 // Dies out within a few decades: 40 % natural mortality, 50 % births, 3 + 2 females.
 std::array<Row, 4> Dwindling() {
@@ -27,6 +30,11 @@ std::array<Row, 4> Dwindling() {
   table[3][1] = "2";
   for (int r = 0; r < 3; ++r) table[r].push_back("0");
   return table;
+}
+
+// The text of a key of the window's JSON object.
+std::string WindowText(const Json& window, const char* key) {
+  return window.at(key).get<std::string>();
 }
 
 // The number after "key": at its first place in the text (at or after `from`).
@@ -61,7 +69,7 @@ TEST_F(LumaqBatchTest, PrintedOutputIsTheSameWithTheNewOutputs) {
     EXPECT_EQ(with.out, plain.out);
     EXPECT_EQ(with.err, "");
     EXPECT_TRUE(fs::exists(dir_ / "t.csv"));
-    EXPECT_EQ(Value(ReadFile(dir_ / "s.json"), "threshold"), "4");
+    EXPECT_EQ(Json::parse(ReadFile(dir_ / "s.json")).at("threshold"), 4);
   }
 }
 
@@ -99,34 +107,41 @@ TEST_F(LumaqBatchTest, SummaryAgreesWithTheWindowAndRepeatsWithItsSeed) {
   const Result clocked =
       Run({"--trials", "200", "--years", "12", "--summary", "s.json", "--json", "dwindling.lmq"});
   ASSERT_EQ(clocked.status, 0) << clocked.err;
-  const std::string summary = ReadFile(dir_ / "s.json");
-  EXPECT_EQ(Value(summary, "file"), "\"" + (dir_ / "dwindling.lmq").string() + "\"");
-  EXPECT_EQ(Value(summary, "years"), "12");
-  EXPECT_EQ(Value(summary, "trials"), "200");
-  EXPECT_EQ(Value(summary, "presses"), "1");
-  const std::string extinctions = Value(summary, "extinctions");
-  EXPECT_EQ("\"" + extinctions + "\"", Value(clocked.out, "ExtinctionsBox"));
-  const std::size_t probability = summary.find("\"extinction_probability\"");
-  EXPECT_EQ(std::stod(Value(summary, "estimate", probability)), std::stod(extinctions) / 200);
+  const Json summary = Json::parse(ReadFile(dir_ / "s.json"));
+  const Json window = Json::parse(clocked.out);
+  EXPECT_EQ(summary.at("file"), (dir_ / "dwindling.lmq").string());
+  EXPECT_EQ(summary.at("years"), 12);
+  EXPECT_EQ(summary.at("trials"), 200);
+  EXPECT_EQ(summary.at("presses"), 1);
+  const Json& press = summary.at("results").at(0);
+  const auto extinctions = press.at("extinctions").get<std::int64_t>();
+  EXPECT_EQ(std::to_string(extinctions), WindowText(window, "ExtinctionsBox"));
+  EXPECT_EQ(press.at("extinction_probability").at("estimate").get<double>(),
+            static_cast<double>(extinctions) / 200);
   // The mean and variance at full precision read as the boxes' three digits.
-  const std::size_t growth = summary.find("\"growth\"");
-  EXPECT_EQ("\"" + lumaq::FormatGeneral3(std::stod(Value(summary, "mean", growth))) + "%\"",
-            Value(clocked.out, "MeanAnnGrowthBox"));
-  EXPECT_EQ("\"" + lumaq::FormatGeneral3(std::stod(Value(summary, "variance", growth))) + "\"",
-            Value(clocked.out, "Varbox"));
+  const Json& growth = press.at("growth");
+  EXPECT_EQ(lumaq::FormatGeneral3(growth.at("mean").get<double>()) + "%",
+            WindowText(window, "MeanAnnGrowthBox"));
+  EXPECT_EQ(lumaq::FormatGeneral3(growth.at("variance").get<double>()),
+            WindowText(window, "Varbox"));
 
-  const std::string seeds = Value(summary, "seeds");
-  ASSERT_EQ(seeds.front(), '[');
-  const std::string seed = seeds.substr(1, seeds.size() - 2);
+  ASSERT_EQ(summary.at("seeds").size(), 1u);
+  const std::string seed = std::to_string(summary.at("seeds").at(0).get<std::uint32_t>());
   const Result repeated = Run({"--trials", "200", "--years", "12", "--seed", seed, "--summary",
                                "again.json", "--json", "dwindling.lmq"});
   ASSERT_EQ(repeated.status, 0) << repeated.err;
   EXPECT_EQ(repeated.out, clocked.out);
-  // The same up to the provenance, which tells the seed given from the seed drawn.
-  const auto results = [](const std::string& text) {
-    return text.substr(0, text.find("  \"schema_version\": "));
-  };
-  EXPECT_EQ(results(ReadFile(dir_ / "again.json")), results(summary));
+  // The same but the provenance's seed and command line, which tell the seed given from the
+  // seed drawn.
+  Json again = Json::parse(ReadFile(dir_ / "again.json"));
+  Json drawn = summary;
+  EXPECT_EQ(drawn.at("seed_from"), "drawn");
+  EXPECT_EQ(again.at("seed_from"), "--seed");
+  for (const char* key : {"seed_from", "command_line"}) {
+    again.erase(key);
+    drawn.erase(key);
+  }
+  EXPECT_EQ(again, drawn);
 }
 
 // With "-" the summary alone goes to standard output.
@@ -137,7 +152,7 @@ TEST_F(LumaqBatchTest, SummaryOnStandardOutput) {
   EXPECT_EQ(result.out.rfind("{\n  \"version\": ", 0), 0u) << result.out;
   EXPECT_EQ(result.out.substr(result.out.size() - 3), "\n}\n");
   EXPECT_EQ(result.out.find("Selkarn"), std::string::npos);
-  EXPECT_EQ(Value(result.out, "seeds"), "[8]");
+  EXPECT_EQ(Json::parse(result.out).at("seeds"), Json::array({8}));
 }
 
 // "-" reads the table from standard input, a pipe or a redirected file. (A FIFO given by name is

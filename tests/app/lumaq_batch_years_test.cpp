@@ -15,6 +15,7 @@ namespace lumaq::testing {
 namespace {
 
 using Args = std::vector<std::string>;
+using Json = nlohmann::ordered_json;
 
 class YearsTest : public LumaqBatchTest {
  protected:
@@ -65,20 +66,32 @@ TEST_F(YearsTest, NoSpreadNoCatastropheAndAnOpenCeilingGiveTodaysRun) {
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(b.out, a.out);
     EXPECT_EQ(ReadFile(dir_ / "b.csv"), ReadFile(dir_ / "a.csv"));
-    const std::string summary = ReadFile(dir_ / "b.json");
-    EXPECT_EQ(ReadFile(dir_ / "a.json").find("\"environment\""), std::string::npos);
-    EXPECT_NE(summary.find("  \"environment\": {\"vary\": [{\"cells\": \"natural:all\", \"sd\": "
-                           "0}, {\"cells\": \"births:3-10\", \"sd\": 0}], \"correlation\": 0.5, "
-                           "\"catastrophes\": [{\"probability\": 0, \"survival\": 0.1, "
-                           "\"births\": 0.1}, {\"probability\": 30, \"survival\": 1, \"births\": "
-                           "1}], \"ceiling\": 2147483647, \"seed_rule\": \"trial t of a press "
-                           "seeded s: SplitMix64 from s * 2^32 + t; outputs 1-4 seed the years' "
-                           "xoshiro256**, outputs 5-8 the ceiling's\"},\n"),
-              std::string::npos)
-        << summary;
+    Json with = Json::parse(ReadFile(dir_ / "b.json"));
+    Json without = Json::parse(ReadFile(dir_ / "a.json"));
+    EXPECT_FALSE(without.contains("environment"));
+    Json environment = with.at("environment");
+    EXPECT_EQ(environment.at("seed_rule"),
+              "trial t of a press seeded s: SplitMix64 from s * 2^32 + t; outputs 1-4 seed the "
+              "years' xoshiro256**, outputs 5-8 the ceiling's");
+    environment.erase("seed_rule");
+    EXPECT_EQ(environment, Json::parse(R"({"vary": [{"cells": "natural:all", "sd": 0},
+                                                    {"cells": "births:3-10", "sd": 0}],
+                                           "correlation": 0.5,
+                                           "catastrophes": [
+                                             {"probability": 0, "survival": 0.1, "births": 0.1},
+                                             {"probability": 30, "survival": 1, "births": 1}],
+                                           "ceiling": 2147483647})"));
+    // The environment follows the seeds, before the results.
+    std::vector<std::string> keys;
+    for (const auto& item : with.items()) keys.push_back(item.key());
+    ASSERT_GE(keys.size(), 8u);
+    EXPECT_EQ(keys[6], "seeds");
+    EXPECT_EQ(keys[7], "environment");
     // The provenance names the command line, which differs by the options.
-    EXPECT_EQ(Without(Without(summary, "\"environment\""), "\"command_line\""),
-              Without(ReadFile(dir_ / "a.json"), "\"command_line\""));
+    with.erase("environment");
+    with.erase("command_line");
+    without.erase("command_line");
+    EXPECT_EQ(with, without);
     // The window's texts as JSON too.
     Args json_today = common, json_none = common;
     json_today.insert(json_today.end(), {"--json", file});
@@ -228,9 +241,11 @@ TEST_F(YearsTest, SweepsRepeatOverJobsAndOverGnuParallelWithTheMerge) {
     ASSERT_EQ(r.status, 0) << r.err;
   }
   EXPECT_EQ(ReadFile(dir_ / "c2.csv"), ReadFile(dir_ / "c1.csv"));
-  EXPECT_EQ(Without(ReadFile(dir_ / "s2.json"), "\"command_line\""),
-            Without(ReadFile(dir_ / "s1.json"), "\"command_line\""));
-  EXPECT_NE(ReadFile(dir_ / "s1.json").find("\"ceiling\": 400"), std::string::npos);
+  Json s1 = Json::parse(ReadFile(dir_ / "s1.json")), s2 = Json::parse(ReadFile(dir_ / "s2.json"));
+  s1.erase("command_line");
+  s2.erase("command_line");
+  EXPECT_EQ(s2, s1);
+  EXPECT_EQ(s1.at("environment").at("ceiling"), 400);
 
   if (std::system("command -v parallel >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "GNU parallel is not installed (tools/install-deps.sh installs it)";

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +15,15 @@
 
 namespace lumaq {
 namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The keys of an object in their order.
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
 
 // Two classes: class 0 survives with 0.5 and has a calf with 1.0 (0.5 calves a year), class 1
 // survives with 0.8 and has a calf with 1.0 (0.8). lambda^2 = 0.5 lambda + 0.4, so
@@ -28,25 +40,46 @@ LifeRates TwoClasses() {
 TEST(AnalysisReportTest, JsonHoldsEveryKeyWithExactNumbers) {
   const LeslieAnalysis analysis = AnalyzeLifeRates(TwoClasses());
   EXPECT_NEAR(analysis.lambda, (0.5 + std::sqrt(1.85)) / 2, 1e-15);
-  const std::string json = AnalysisJson(analysis);
-  for (const char* key : {"\"lambda\": ", "\"r\": ", "\"R0\": ", "\"generation_time\": ",
-                          "\"stable_age_distribution\": [", "\"reproductive_values\": [",
-                          "\"sensitivities\": {\"survival\": [", "\"elasticities\": {",
-                          "\"stopping_added_mortality\": null", "\"projection_matrix\": [["})
-    EXPECT_NE(json.find(key), std::string::npos) << key;
-  EXPECT_NE(json.find("\"lambda\": " + PlainNumber(analysis.lambda) + ","), std::string::npos);
-  EXPECT_NE(json.find("\"R0\": 0.9,"), std::string::npos);  // 0.5 + 0.5 * 0.8
-  EXPECT_EQ(json.find('\n'), std::string::npos);
+  const std::string text = AnalysisJson(analysis);
+  EXPECT_EQ(text.find('\n'), std::string::npos);  // one line
+  const Json json = Json::parse(text);
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{
+                            "lambda", "r", "R0", "generation_time", "stable_age_distribution",
+                            "reproductive_values", "sensitivities", "elasticities",
+                            "stopping_added_mortality", "projection_matrix"}));
+  // Every number reads back as the double it was.
+  EXPECT_EQ(json.at("lambda").get<double>(), analysis.lambda);
+  EXPECT_EQ(json.at("r").get<double>(), *analysis.r);
+  EXPECT_EQ(json.at("R0").get<double>(), 0.9);  // 0.5 + 0.5 * 0.8
+  EXPECT_EQ(json.at("generation_time").get<double>(), *analysis.generation_time);
+  const ClassAnalysis& c = *analysis.classes;
+  const std::pair<const char*, const ClassValues*> per_class[] = {
+      {"stable_age_distribution", &c.stable_age_distribution},
+      {"reproductive_values", &c.reproductive_values}};
+  for (const auto& [key, values] : per_class)
+    EXPECT_EQ(json.at(key).get<std::vector<double>>(),
+              std::vector<double>(values->begin(), values->end()))
+        << key;
+  for (const char* key : {"sensitivities", "elasticities"}) {
+    EXPECT_EQ(Keys(json.at(key)), (std::vector<std::string>{"survival", "birth"})) << key;
+    const bool sens = std::string(key) == "sensitivities";
+    EXPECT_EQ(json.at(key).at("survival").get<ClassValues>(),
+              sens ? c.survival_sensitivity : c.survival_elasticity);
+    EXPECT_EQ(json.at(key).at("birth").get<ClassValues>(),
+              sens ? c.birth_sensitivity : c.birth_elasticity);
+  }
+  EXPECT_TRUE(json.at("stopping_added_mortality").is_null());
+  EXPECT_EQ(json.at("projection_matrix").get<ProjectionMatrix>(), analysis.matrix);
 }
 
 TEST(AnalysisReportTest, UndefinedValuesAreNull) {
-  const std::string json = AnalysisJson(AnalyzeLifeRates(LifeRates{}));
-  const std::string start =
-      "{\"lambda\": 0, \"r\": null, \"R0\": 0, \"generation_time\": null, "
-      "\"stable_age_distribution\": null, \"reproductive_values\": null, "
-      "\"sensitivities\": null, \"elasticities\": null, ";
-  EXPECT_EQ(json.substr(0, start.size()), start);
-  EXPECT_NE(json.find("\"stopping_added_mortality\": null"), std::string::npos);
+  const Json json = Json::parse(AnalysisJson(AnalyzeLifeRates(LifeRates{})));
+  EXPECT_EQ(json.at("lambda"), 0);
+  EXPECT_EQ(json.at("R0"), 0);
+  for (const char* key : {"r", "generation_time", "stable_age_distribution", "reproductive_values",
+                          "sensitivities", "elasticities", "stopping_added_mortality"})
+    EXPECT_TRUE(json.at(key).is_null()) << key;
+  EXPECT_EQ(json.at("projection_matrix").get<ProjectionMatrix>(), ProjectionMatrix{});
 }
 
 TEST(AnalysisReportTest, TextNamesTheStoppingMortality) {
@@ -86,14 +119,14 @@ TEST(AnalysisReportTest, SummaryJsonHoldsTheAnalysisWhenGiven) {
   RunSummary summary;
   summary.version = "0.1";
   summary.file = "/t.lmq";
-  const std::string without = SummaryJson(summary);
-  EXPECT_EQ(without.find("analysis"), std::string::npos);
+  const Json without = Json::parse(SummaryJson(summary));
+  EXPECT_FALSE(without.contains("analysis"));
   summary.analysis = AnalyzeLifeRates(TwoClasses());
-  const std::string with = SummaryJson(summary);
-  EXPECT_NE(with.find("\"seeds\": [],\n  \"analysis\": " + AnalysisJson(*summary.analysis) +
-                      ",\n  \"results\": []\n}\n"),
-            std::string::npos)
-      << with;
+  const Json with = Json::parse(SummaryJson(summary));
+  std::vector<std::string> keys = Keys(without);
+  keys.insert(std::find(keys.begin(), keys.end(), "results"), "analysis");
+  EXPECT_EQ(Keys(with), keys);
+  EXPECT_EQ(with.at("analysis"), Json::parse(AnalysisJson(*summary.analysis)));
 }
 
 }  // namespace

@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "study/json_field.h"
+
 namespace lumaq {
 namespace {
 
-TEST(SummaryJsonTest, WholeTextOfAPress) {
-  RunSummary summary;
-  summary.version = "1.2";
-  summary.file = "/data/t\"a\\ble.lmq";
-  summary.years = 2;
-  summary.trials = 4;
-  summary.threshold = 10;
-  summary.seeds = {4294967295u};
+using Json = nlohmann::ordered_json;
+
+// A press with every figure, the optional ones too.
+PressSummary FullPress() {
   PressSummary press;
   press.press = 1;
   press.seed = 4294967295u;
@@ -43,7 +43,19 @@ TEST(SummaryJsonTest, WholeTextOfAPress) {
                          TotalsAt{2, MeanSd{4, 1.5, 0.5}, MeanSd{0, std::nullopt, std::nullopt}}};
   press.risk_curve = {ThresholdRisk{10, {0.25, 0.125, 0.75}, {0.5, 0.25, 0.75}}};
   press.decline = Decline{12.5, 3, {0.75, 0.5, 1}};
-  summary.presses = {press};
+  return press;
+}
+
+// The layout, byte for byte: what scripts and the records of earlier runs hold.
+TEST(SummaryJsonTest, WholeTextOfAPress) {
+  RunSummary summary;
+  summary.version = "1.2";
+  summary.file = "/data/t\"a\\ble.lmq";
+  summary.years = 2;
+  summary.trials = 4;
+  summary.threshold = 10;
+  summary.seeds = {4294967295u};
+  summary.presses = {FullPress()};
   EXPECT_EQ(SummaryJson(summary),
             R"({
   "version": "1.2",
@@ -121,16 +133,101 @@ TEST(SummaryJsonTest, UndefinedFiguresAreNull) {
   PressSummary press;
   press.press = 1;
   summary.presses = {press};
-  const std::string json = SummaryJson(summary);
-  for (const char* text :
-       {"\"extinction_probability\": null,", "\"extinct_by_year\": [],",
-        "\"years_to_extinction\": null,", "\"final_total\": null,",
-        "\"growth\": {\"mean\": null, \"variance\": null},\n", "\"stochastic_r\": null,\n",
-        "\"extinction_se\": null,\n", "\"median_time_to_extinction\": null,\n",
-        "\"total_at_end\": null,\n", "\"expected_minimum\": null,\n", "\"total_by_year\": []\n"})
-    EXPECT_NE(json.find(text), std::string::npos) << text << "\n" << json;
+  const Json json = Json::parse(SummaryJson(summary));
+  const Json& written = json.at("results").at(0);
+  for (const char* key :
+       {"extinction_probability", "years_to_extinction", "final_total", "stochastic_r",
+        "extinction_se", "median_time_to_extinction", "total_at_end", "expected_minimum"})
+    EXPECT_TRUE(written.at(key).is_null()) << key;
+  for (const char* key : {"extinct_by_year", "total_by_year"})
+    EXPECT_EQ(written.at(key), Json::array()) << key;
+  EXPECT_EQ(written.at("growth"), Json::parse(R"({"mean": null, "variance": null})"));
   for (const char* absent : {"quasi_extinction", "risk_curve", "decline"})
-    EXPECT_EQ(json.find(absent), std::string::npos) << absent;
+    EXPECT_FALSE(written.contains(absent)) << absent;
+}
+
+// The figures a sweep's table takes of a press read back as they were written, and so do
+// their absences.
+TEST(SummaryJsonTest, PressFiguresReadBackAsWritten) {
+  PressSummary empty;
+  empty.press = 1;
+  const PressSummary full = FullPress();
+  const nlohmann::json json = nlohmann::json::parse(PressesJson({full, empty}));
+  const PressSummary read = ReadPressSummary(JsonField(json[0], "results[0]"));
+  EXPECT_EQ(read.extinctions, 1);
+  ASSERT_TRUE(read.extinction_probability);
+  EXPECT_EQ(read.extinction_probability->estimate, 0.25);
+  EXPECT_EQ(read.extinction_probability->ci95_low, 0.125);
+  EXPECT_EQ(read.extinction_probability->ci95_high, 0.75);
+  EXPECT_EQ(read.growth_mean, -3.0517578125e-05);
+  EXPECT_EQ(read.growth_variance, std::nullopt);
+  ASSERT_TRUE(read.final_total);
+  EXPECT_EQ(read.final_total->median, 1e6);
+  ASSERT_TRUE(read.quasi_extinction && read.quasi_extinction->probability);
+  EXPECT_EQ(read.quasi_extinction->probability->ci95_high, 0.75);
+  ASSERT_TRUE(read.stochastic_r);
+  EXPECT_EQ(read.stochastic_r->mean, -0.125);
+
+  const PressSummary none = ReadPressSummary(JsonField(json[1], "results[1]"));
+  EXPECT_EQ(none.extinctions, 0);
+  EXPECT_FALSE(none.extinction_probability);
+  EXPECT_FALSE(none.growth_mean);
+  EXPECT_FALSE(none.final_total);
+  EXPECT_FALSE(none.quasi_extinction);
+  EXPECT_FALSE(none.stochastic_r);
+}
+
+// A figure not as written is refused with its place; one that older summaries lack is not.
+TEST(SummaryJsonTest, PressFiguresAreCheckedOnReading) {
+  const struct {
+    const char* pointer;  // into the written press
+    nlohmann::json value;
+    const char* path;  // "" when the press reads
+    const char* problem;
+  } cases[] = {
+      {"/extinctions", "3", "p.extinctions", "not a whole number"},
+      {"/extinctions", -1, "p.extinctions", "out of range (0 to 2147483647)"},
+      {"/extinction_probability/ci95_high", 1.5, "p.extinction_probability.ci95_high",
+       "out of range (0 to 1)"},
+      {"/growth/variance", -0.5, "p.growth.variance",
+       "out of range (0 to 1.7976931348623157e+308)"},
+      {"/final_total", "none", "p.final_total", "not an object"},
+      {"/quasi_extinction/probability/estimate", nullptr, "p.quasi_extinction.probability.estimate",
+       "not a number"},
+      {"/stochastic_r/mean", true, "p.stochastic_r.mean", "not a number"},
+      {"/stochastic_r", nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    nlohmann::json press = nlohmann::json::parse(PressesJson({FullPress()}))[0];
+    press[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    try {
+      ReadPressSummary(JsonField(press, "p"));
+      EXPECT_STREQ(c.path, "");
+    } catch (const EField& e) {
+      EXPECT_EQ(e.path, c.path);
+      EXPECT_EQ(e.problem, c.problem);
+    }
+  }
+  for (const char* key : {"growth", "final_total", "extinctions"}) {
+    nlohmann::json press = nlohmann::json::parse(PressesJson({FullPress()}))[0];
+    press.erase(key);
+    try {
+      ReadPressSummary(JsonField(press, "p"));
+      ADD_FAILURE() << key << " missing is read";
+    } catch (const EField& e) {
+      EXPECT_EQ(e.path, std::string("p.") + key);
+      EXPECT_EQ(e.problem, "missing");
+    }
+  }
+  // Summaries before the stochastic growth rate, and runs without a threshold.
+  nlohmann::json older = nlohmann::json::parse(PressesJson({FullPress()}))[0];
+  older.erase("stochastic_r");
+  older.erase("quasi_extinction");
+  const PressSummary read = ReadPressSummary(JsonField(older, "p"));
+  EXPECT_FALSE(read.stochastic_r);
+  EXPECT_FALSE(read.quasi_extinction);
+  EXPECT_EQ(read.extinctions, 1);
 }
 
 }  // namespace
