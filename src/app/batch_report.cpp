@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "model/table_rows.h"
 #include "study/json_text.h"
+#include "study/text_table.h"
 
 namespace lumaq {
 
@@ -18,9 +22,6 @@ constexpr std::array kJsonTexts = {
     Control::ExtinctionsBox,   Control::TrialsRunLbl,     Control::BCfracLabel,
     Control::StartBtn,
 };
-
-constexpr std::array<const char*, kGridRows> kRowNames = {
-    "Age class", "Natural mortality", "Added mortality", "Births of females", "N at start of year"};
 
 std::string Padded(const std::string& text, std::size_t width, bool right) {
   if (text.size() >= width) return text;
@@ -56,17 +57,18 @@ std::string TextReport(const MemorySurface& ui) {
       out += Padded(facts.summary_label, label_width + 2, false) + ui.Text(facts.control) + "\n";
   out += ui.Text(Control::BCfracLabel) + "\n\n";
 
-  std::size_t name_width = 0;
-  for (const char* name : kRowNames) name_width = std::max(name_width, std::string(name).size());
-  std::array<std::size_t, kGridColumns> widths{};
-  for (int c = 0; c < kGridColumns; ++c)
-    for (int r = 0; r < kGridRows; ++r) widths[c] = std::max(widths[c], ui.Cell(c, r).size());
+  // The table: its row labels, then its cells aligned right, a blank apart.
+  std::vector<std::vector<std::string>> rows;
   for (int r = 0; r < kGridRows; ++r) {
-    std::string line = Padded(kRowNames[r], name_width, false);
-    for (int c = 0; c < kGridColumns; ++c) line += " " + Padded(ui.Cell(c, r), widths[c], true);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
+    std::vector<std::string> cells = {kTableRows[static_cast<std::size_t>(r)].label};
+    for (int c = 0; c < kGridColumns; ++c) cells.push_back(ui.Cell(c, r));
+    rows.push_back(std::move(cells));
   }
+  TextTableLayout layout;
+  layout.gap = 1;
+  layout.right.assign(kGridColumns + 1, true);
+  layout.right[0] = false;
+  out += TextTable(rows, layout);
   return out;
 }
 

@@ -14,6 +14,7 @@
 
 #include "charts/chart_parts.h"
 #include "charts/chart_style.h"
+#include "model/table_rows.h"
 #include "charts/html_text.h"
 
 namespace lumaq {
@@ -152,7 +153,7 @@ void FillClassBarChart(QChart& chart, const std::string& title, const std::strin
   chart.addSeries(bars);
   auto* x = new QBarCategoryAxis;
   for (std::size_t a = 0; a < classes; ++a) x->append(QString::number(a));
-  style::StyleAxis(*x, "Age class");
+  style::StyleAxis(*x, kTableRows[0].label);
   chart.addAxis(x, Qt::AlignBottom);
   auto* y = new QValueAxis;
   y->setRange(low < 0 ? -NiceCeiling(-low) : 0, high > 0 ? NiceCeiling(high) : 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/html_text.h"
+#include "model/table_rows.h"
 #include "study/plain_number.h"
 #include "study/shell_quote.h"
 
@@ -422,20 +423,17 @@ std::string FileText(const ReportData& report) {
 }
 
 std::string ParameterSection(const ReportData& report) {
-  static const char* const kRows[] = {"Natural mortality (%)", "Added mortality (%)",
-                                      "Births of females (%)", "Females at start"};
   std::string html =
       "<section id=\"parameters\">\n<div class=\"keep\">\n<h2>Parameter table</h2>\n";
   html += "<p>Table file: <span class=\"file\">" + FileText(report) + "</span></p>\n</div>\n";
-  html +=
-      "<div class=\"scroll\"><table class=\"parameters\">\n<thead><tr><th scope=\"col\">Age "
-      "class</th>";
+  html += "<div class=\"scroll\"><table class=\"parameters\">\n<thead><tr><th scope=\"col\">" +
+          std::string(kTableRows[0].label) + "</th>";
   for (int c = 0; c < 16; ++c) html += "<th scope=\"col\">" + std::to_string(c) + "</th>";
   html += "</tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < 4; ++r) {
     std::string cells;
     for (const std::string& text : report.table[r]) cells += "<td>" + HtmlEscape(text) + "</td>";
-    html += Row(kRows[r], cells);
+    html += Row(kTableRows[r + 1].title, cells);
   }
   html += "</tbody></table></div>\n</section>\n";
   return html;

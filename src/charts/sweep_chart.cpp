@@ -16,10 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <map>
 
 #include "charts/chart_parts.h"
 #include "charts/chart_style.h"
+#include "model/table_rows.h"
 
 namespace lumaq {
 
@@ -347,19 +347,14 @@ void FillHeatMap(QChart& chart, const SweepSeries& sweep) {
 }  // namespace
 
 QString SweepParameterTitle(const std::string& term) {
-  static const std::map<std::string, QString> kRows = {
-      {"natural", "Natural mortality (%)"},
-      {"added", "Added mortality (%)"},
-      {"births", "Births of females (%)"},
-      {"females", "Females at start"},
-  };
   const auto colon = term.find(':');
-  const auto row = kRows.find(term.substr(0, colon));
-  if (colon == std::string::npos || row == kRows.end()) return QString::fromStdString(term);
+  const int row = TableRowOfSetting(std::string_view(term).substr(0, colon));
+  if (colon == std::string::npos || row < 0) return QString::fromStdString(term);
+  const QString title = kTableRows[static_cast<std::size_t>(row)].title;
   const std::string classes = term.substr(colon + 1);
-  if (classes == "all") return row->second + ", all classes";
+  if (classes == "all") return title + ", all classes";
   const bool range = classes.find('-') != std::string::npos;
-  return row->second + (range ? ", classes " : ", class ") + QString::fromStdString(classes);
+  return title + (range ? ", classes " : ", class ") + QString::fromStdString(classes);
 }
 
 void FillSweepChart(QChart& chart, const SweepSeries& sweep, const RunCaption& caption) {

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Lumaq developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/environment_settings.h"
+#include "model/table_rows.h"
 
 #include <charconv>
 #include <map>
@@ -37,7 +38,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-const char* RateRowName(int row) { return row == 1 ? "natural" : row == 2 ? "added" : "births"; }
+const char* RateRowName(int row) { return kTableRows[static_cast<std::size_t>(row)].setting; }
 
 VaryTerm ParseVaryTerm(std::string_view term) {
   const std::size_t equals = term.find('=');

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "model/table_rows.h"
+
 #include "model/reset.h"
 #include "model/utf8_text.h"
 #include "study/json_text.h"
@@ -11,13 +13,6 @@
 namespace lumaq {
 
 namespace {
-
-struct RowName {
-  std::string_view name;
-  int row;
-};
-constexpr std::array<RowName, 4> kRows = {
-    {{"natural", 1}, {"added", 2}, {"births", 3}, {"females", kPopulationRow}}};
 
 // A class number: one or two digits, 0 to 15.
 int ParseClass(std::string_view text, std::string_view term) {
@@ -38,7 +33,8 @@ int ParseClass(std::string_view text, std::string_view term) {
 
 std::vector<std::string_view> TableRowNames() {
   std::vector<std::string_view> names;
-  for (const RowName& row : kRows) names.push_back(row.name);
+  for (const TableRowFacts& row : kTableRows)
+    if (row.setting) names.push_back(row.setting);
   return names;
 }
 
@@ -50,9 +46,8 @@ TableCells ParseTableCells(std::string_view term) {
   const std::string_view classes = term.substr(colon + 1);
   TableCells cells;
   cells.name = std::string(term);
-  for (const RowName& known : kRows)
-    if (row == known.name) cells.row = known.row;
-  if (cells.row == 0)
+  cells.row = TableRowOfSetting(row);
+  if (cells.row < 0)
     throw ESettingSpec("unknown row \"" + std::string(row) + "\" in \"" + std::string(term) +
                        "\" (natural, added, births or females)");
   if (classes == "all") {

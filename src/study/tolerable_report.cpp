@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/tolerable_report.h"
 
-#include <algorithm>
-
 #include "study/json_keys.h"
 #include "study/json_text.h"
 #include "study/plain_number.h"
 #include "study/summary_json.h"
+#include "study/text_table.h"
 
 namespace lumaq {
 
@@ -191,17 +190,7 @@ std::string TolerableText(const TolerableRequest& request, const TolerableAnswer
                      std::to_string(e.trials), ReadableNumber(e.risk.estimate),
                      ReadableNumber(e.risk.ci95_low) + " - " + ReadableNumber(e.risk.ci95_high)});
   }
-  std::vector<std::size_t> widths(table.front().size(), 0);
-  for (const auto& cells : table)
-    for (std::size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], cells[c].size());
-  out += "\n";
-  for (const auto& cells : table) {
-    std::string row = " ";
-    for (std::size_t c = 0; c < cells.size(); ++c)
-      row += " " + cells[c] +
-             std::string(c + 1 < cells.size() ? widths[c] - cells[c].size() + 1 : 0, ' ');
-    out += row + "\n";
-  }
+  out += "\n" + TextTable(table, {.indent = "  "});
   return out;
 }
 

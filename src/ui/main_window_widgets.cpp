@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "model/controls.h"
+#include "model/table_rows.h"
 #include "ui/bevel.h"
 #include "ui/fonts.h"
 #include "ui/picture.h"
@@ -80,31 +81,35 @@ constexpr std::array kWidgets = {
               "Load or enter values in the table. Clicking on the table resets year counter to "
               "zero.",
               Face::Sans9},
-    WidgetRow{
-        Label, "Label3", {16, 27, 60, 16}, "Age class", Face::Sans10, "Year starts at birthday"},
+    WidgetRow{Label,
+              "Label3",
+              {16, 27, 60, 16},
+              kTableRows[0].label,
+              Face::Sans10,
+              "Year starts at birthday"},
     WidgetRow{Label,
               "Label4",
               {16, 47, 96, 16},
-              "Natural mortality",
+              kTableRows[1].label,
               Face::Sans10,
               "% risk to one decimal place. Young up to age 1 also die."},
     WidgetRow{Label,
               "Label5",
               {16, 67, 94, 16},
-              "Added mortality",
+              kTableRows[2].label,
               Face::Sans10,
               "% risks are used to derive overall risk, which is less than the sum of the two "
               "risks"},
     WidgetRow{Label,
               "Label6",
               {16, 87, 98, 16},
-              "Births of females",
+              kTableRows[3].label,
               Face::Sans10,
               "% chance of a female calf"},
     WidgetRow{Label,
               "Label8",
               {16, 107, 96, 16},
-              "N at start of year",
+              kTableRows[4].label,
               Face::Sans10,
               "All numbers relate to females only"},
     WidgetRow{Table, kGridName, {120, 24, 497, 104}, nullptr, Face::Inherited, nullptr, nullptr, 1},
