@@ -29,6 +29,7 @@
 
 #include "charts/chart_render.h"
 #include "charts/html_text.h"
+#include "charts/press_figures.h"
 #include "charts/safe_write.h"
 #include "charts/study_pictures.h"
 #include "lumaq_version.h"
@@ -55,16 +56,16 @@ constexpr int kNumbersBesideWidth = 900;
 constexpr int kNumbersWidth = 460;  // the numbers' column, their names and values
 
 constexpr const char* kRowNames[ChartsWindow::kRowCount] = {
-    "Trials",
+    press_figures::kTrials,
     "Years",
     "Seed",
-    "Extinctions",
-    "Trials that passed 1,000,000",
-    "Probability of extinction (95 % interval)",
+    press_figures::kExtinctions,
+    press_figures::kPassedCap,
+    press_figures::kExtinctionProbability,
     "Years to extinction (mean, median, range)",
     "Final total of females (median, 5 % to 95 %)",
     "λ, yearly growth factor of the table",
-    "Added mortality that stops growth",
+    press_figures::kStoppingAddedMortality,
 };
 
 QString Text(const std::string& text) { return FromBytes(text); }
@@ -332,9 +333,7 @@ void ChartsWindow::ShowLastRun() {
   set(kPassedCap, Text(GroupedInteger(press.passed_cap)), double(press.passed_cap));
   if (const auto& p = press.extinction_probability) {
     set(kExtinctionProbability,
-        Text(FixedText(p->estimate, 4) + " (" + FixedText(p->ci95_low, 4) + " to " +
-             FixedText(p->ci95_high, 4) + ")"),
-        p->estimate);
+        Text(press_figures::IntervalText(p->estimate, p->ci95_low, p->ci95_high)), p->estimate);
     numbers_->item(kExtinctionProbability, 0)->setData(kLowRole, p->ci95_low);
     numbers_->item(kExtinctionProbability, 0)->setData(kHighRole, p->ci95_high);
   } else {
@@ -342,8 +341,9 @@ void ChartsWindow::ShowLastRun() {
   }
   if (const auto& y = press.years_to_extinction) {
     set(kYearsToExtinction,
-        Text(FixedText(y->mean, 2) + ", " + FixedText(y->median, 1) + ", " +
-             std::to_string(y->min) + " to " + std::to_string(y->max)),
+        Text(press_figures::MeanYearsText(y->mean) + ", " +
+             press_figures::MedianYearsText(y->median) + ", " + std::to_string(y->min) + " to " +
+             std::to_string(y->max)),
         y->mean);
     numbers_->item(kYearsToExtinction, 0)->setData(kMedianRole, y->median);
     numbers_->item(kYearsToExtinction, 0)->setData(kLowRole, y->min);
@@ -353,8 +353,8 @@ void ChartsWindow::ShowLastRun() {
   }
   if (const auto& f = press.final_total) {
     set(kFinalTotal,
-        Text(FixedText(f->median, 1) + " (" + FixedText(f->p5, 1) + " to " + FixedText(f->p95, 1) +
-             ")"),
+        Text(press_figures::TotalText(f->median) + " (" + press_figures::TotalText(f->p5) + " to " +
+             press_figures::TotalText(f->p95) + ")"),
         f->median);
     numbers_->item(kFinalTotal, 0)->setData(kLowRole, f->p5);
     numbers_->item(kFinalTotal, 0)->setData(kHighRole, f->p95);
@@ -362,13 +362,10 @@ void ChartsWindow::ShowLastRun() {
     set(kFinalTotal, "–");
   }
   if (const auto& a = summary.analysis) {
-    set(kLambda, Text(FixedText(a->lambda, 4)), a->lambda);
-    if (a->stopping_added_mortality)
-      set(kStoppingAddedMortality,
-          Text(FixedText(100 * *a->stopping_added_mortality, 2) + " % per year"),
-          *a->stopping_added_mortality);
-    else
-      set(kStoppingAddedMortality, "none: the table does not grow");
+    set(kLambda, Text(press_figures::LambdaText(a->lambda)), a->lambda);
+    set(kStoppingAddedMortality,
+        Text(press_figures::StoppingAddedMortalityText(a->stopping_added_mortality)),
+        a->stopping_added_mortality);
   } else {
     set(kLambda, "–");
     set(kStoppingAddedMortality, "–");
