@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "study/sweep_row.h"
+
 namespace lumaq {
 
 // Where a run came from, for the titles: "table.lmq: 1000 trials x 50 years, seed 7".
@@ -51,18 +53,11 @@ struct RiskSeries {
   std::optional<std::int64_t> threshold;  // females; set with quasi
 };
 
-// One scenario of a sweep: the swept values' texts, the extinction probability with its
-// interval and, when known, the dominant eigenvalue of the table.
-struct SweepPoint {
-  std::vector<std::string> values;  // one text per swept parameter
-  double estimate = 0, low = 0, high = 0;
-  std::optional<double> lambda;
-};
-
-// A sweep of one parameter (a line chart) or of two (a heat map over the grid).
+// A sweep of one parameter (a line chart) or of two (a heat map over the grid): the extinction
+// probability of each scenario with its interval (none drawn as 0) and its table's λ.
 struct SweepSeries {
   std::vector<std::string> parameters;  // their terms, e.g. "added:0-14"
-  std::vector<SweepPoint> points;       // in scenario order; the first parameter varies slowest
+  std::vector<SweepRow> rows;           // in scenario order; the first parameter varies slowest
 };
 
 // The evaluations of a --tolerable search, sorted by value: the estimated risk of each with its

@@ -12,13 +12,10 @@
 
 #include "model/window_surface.h"   // TableTexts
 #include "study/leslie_analysis.h"  // ClassAnalysis
+#include "study/run_summary.h"      // Probability, ExpectedMinimum
+#include "study/sweep_row.h"
 
 namespace lumaq {
-
-// An estimate with its 95 % interval.
-struct Interval {
-  double estimate = 0, low = 0, high = 0;
-};
 
 struct ReportPress {
   std::uint32_t seed = 0;
@@ -26,7 +23,7 @@ struct ReportPress {
   std::int64_t years = 0;
   std::int64_t extinctions = 0;
   std::int64_t passed_cap = 0;
-  std::optional<Interval> extinction;  // Wilson, over the trials; absent without trials
+  std::optional<Probability> extinction;  // Wilson, over the trials; absent without trials
   // Years to extinction among the extinct trials; absent with no extinction.
   struct YearsToExtinction {
     double mean = 0, min = 0, median = 0, max = 0;
@@ -38,15 +35,15 @@ struct ReportPress {
   std::optional<FinalTotal> final_total;  // absent without trials
   // The window's mean and variance of the yearly growth; absent where it shows "##".
   std::optional<double> growth_mean, growth_variance;
-  std::optional<Interval> quasi_extinction;  // with a threshold
+  std::optional<Probability> quasi_extinction;  // with a threshold
   // The peers' figures (run_summary.h says what each is); absent where not defined.
   std::optional<double> stochastic_r, stochastic_r_se;
   std::optional<double> extinction_se;
   std::optional<std::int32_t> median_time_to_extinction;
-  std::optional<Interval> expected_minimum;
+  std::optional<ExpectedMinimum> expected_minimum;  // shown where its interval is known
   std::optional<double> end_mean_all, end_mean_surviving;
-  std::optional<Interval> terminal_quasi_extinction;  // below the threshold at the end
-  std::optional<Interval> decline;
+  std::optional<Probability> terminal_quasi_extinction;  // below the threshold at the end
+  std::optional<Probability> decline;
 };
 
 struct ReportAnalysis {
@@ -89,7 +86,7 @@ struct ReportRedList {
     std::string category;  // the category it decides, by name
     double threshold = 0;  // a fraction
     std::int64_t years = 0;
-    Interval extinction;
+    Probability extinction;
   };
   std::vector<Horizon> horizons;
   std::string category, category_at_low, category_at_high;  // by name
@@ -109,21 +106,10 @@ struct ReportTolerable {
     std::string text;  // as typed into the cells
     double value = 0;
     std::int64_t events = 0, trials = 0;
-    Interval risk;
+    Probability risk;
   };
   std::vector<Evaluation> evaluations;
   std::int64_t trials = 0, years = 0;
-};
-
-// A scenario of a sweep; the run's numbers are absent when no press ran, the growth's also
-// where the window shows "##".
-struct ReportSweepRow {
-  std::vector<std::string> values;  // one text per swept parameter
-  std::optional<double> lambda, stopping_added_mortality;
-  std::optional<std::int64_t> extinctions;
-  std::optional<Interval> extinction;
-  std::optional<double> growth_mean, growth_variance, final_total_median;
-  std::optional<double> quasi_extinction;
 };
 
 // A chart already drawn as inline SVG (RenderInlineSvg), with what it shows.
@@ -149,7 +135,7 @@ struct ReportData {
   // The same in words, "Added mortality (%), classes 0-14", for the headings; a parameter
   // without one is headed by its term.
   std::vector<std::string> sweep_titles;
-  std::vector<ReportSweepRow> sweep;
+  std::vector<SweepRow> sweep;
   // The seeds of a sweep's presses, which all its scenarios share (a single run's are in
   // `presses`).
   std::vector<std::uint32_t> sweep_seeds;

@@ -10,6 +10,7 @@
 #include "model/table_rows.h"
 #include "study/plain_number.h"
 #include "study/shell_quote.h"
+#include "study/sweep_columns.h"
 
 namespace lumaq {
 
@@ -80,13 +81,16 @@ std::string Count(const std::string& name, std::int64_t value) {
 std::string Absent() { return "<td>–</td>"; }
 
 // "0.0420" then the interval "(0.0310 to 0.0566)", each with its exact value.
-std::string WithInterval(const std::string& name, const Interval& p) {
-  return "<td data-name=\"" + HtmlEscape(name) + "\" data-value=\"" + ExactText(p.estimate) +
-         "\">" + FixedText(p.estimate, 4) + " <span class=\"ci\">(<span data-name=\"" +
-         HtmlEscape(name) + ".ci95_low\" data-value=\"" + ExactText(p.low) + "\">" +
-         FixedText(p.low, 4) + "</span> to <span data-name=\"" + HtmlEscape(name) +
-         ".ci95_high\" data-value=\"" + ExactText(p.high) + "\">" + FixedText(p.high, 4) +
-         "</span>)</span></td>";
+std::string WithInterval(const std::string& name, double estimate, double low, double high) {
+  return "<td data-name=\"" + HtmlEscape(name) + "\" data-value=\"" + ExactText(estimate) + "\">" +
+         FixedText(estimate, 4) + " <span class=\"ci\">(<span data-name=\"" + HtmlEscape(name) +
+         ".ci95_low\" data-value=\"" + ExactText(low) + "\">" + FixedText(low, 4) +
+         "</span> to <span data-name=\"" + HtmlEscape(name) + ".ci95_high\" data-value=\"" +
+         ExactText(high) + "\">" + FixedText(high, 4) + "</span>)</span></td>";
+}
+
+std::string WithInterval(const std::string& name, const Probability& p) {
+  return WithInterval(name, p.estimate, p.ci95_low, p.ci95_high);
 }
 
 std::string Row(const std::string& heading, const std::string& cells) {
@@ -188,12 +192,14 @@ std::string SummarySection(const ReportData& report) {
                            ? Count(n + "median_time_to_extinction", *p.median_time_to_extinction)
                            : std::string("<td>none reached</td>");
               }));
-  html += Row("Expected minimum abundance: mean smallest total of a trial (95 % interval)",
-              each([](const ReportPress& p, const std::string& n) {
-                return p.expected_minimum
-                           ? WithInterval(n + "expected_minimum", *p.expected_minimum)
-                           : Absent();
-              }));
+  html +=
+      Row("Expected minimum abundance: mean smallest total of a trial (95 % interval)",
+          each([](const ReportPress& p, const std::string& n) {
+            const auto& m = p.expected_minimum;
+            return m && m->ci95_low && m->ci95_high
+                       ? WithInterval(n + "expected_minimum", m->mean, *m->ci95_low, *m->ci95_high)
+                       : Absent();
+          }));
   html += Row("Mean total at the end, all trials (extinct ones as 0)",
               each([](const ReportPress& p, const std::string& n) {
                 return p.end_mean_all ? Fixed(n + "total_at_end.all.mean", *p.end_mean_all, 1)
@@ -469,6 +475,18 @@ std::string HowToReadSection() {
          "</ul>\n</div>\n</section>\n";
 }
 
+// A cell of the sweep's table, "–" where the figure is absent.
+std::string SweepCell(const std::string& name, const SweepNumberFormat& format,
+                      const SweepValue& value) {
+  if (const auto* number = std::get_if<double>(&value))
+    return Number(name, *number,
+                  FixedText(format.scale == 1 ? *number : format.scale * *number, format.decimals) +
+                      std::string(format.html_unit));
+  if (const auto* count = std::get_if<std::int64_t>(&value)) return Count(name, *count);
+  if (const auto* p = std::get_if<Probability>(&value)) return WithInterval(name, *p);
+  return Absent();
+}
+
 std::string SweepSection(const ReportData& report) {
   std::string html = "<section id=\"sweep\">\n<div class=\"keep\">\n<h2>Sweep</h2>\n";
   html +=
@@ -485,35 +503,24 @@ std::string SweepSection(const ReportData& report) {
                  : HtmlEscape(term)) +
             "</th>";
   }
-  html +=
-      "<th scope=\"col\">λ</th><th scope=\"col\">Added mortality that stops growth</th>"
-      "<th scope=\"col\">Extinctions</th><th scope=\"col\">Probability of extinction (95 % "
-      "interval)</th><th scope=\"col\">Mean growth</th><th scope=\"col\">Growth variance</th>"
-      "<th scope=\"col\">Median final total</th>";
-  if (report.threshold)
-    html += "<th scope=\"col\">Probability of falling below " + GroupedInteger(*report.threshold) +
-            " females</th>";
+  const bool threshold = report.threshold.has_value();
+  std::vector<const SweepColumn*> columns;
+  for (const SweepColumn& column : SweepColumns())
+    if (column.ShownIn(SweepOutput::kHtml, threshold)) columns.push_back(&column);
+  for (const SweepColumn* column : columns) {
+    std::string title(column->html_title);
+    if (const auto at = title.find("{threshold}"); at != std::string::npos && threshold)
+      title.replace(at, std::string_view("{threshold}").size(), GroupedInteger(*report.threshold));
+    html += "<th scope=\"col\">" + HtmlEscape(title) + "</th>";
+  }
   html += "</tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < report.sweep.size(); ++i) {
-    const ReportSweepRow& row = report.sweep[i];
+    const SweepRow& row = report.sweep[i];
     const std::string n = "sweep." + std::to_string(i) + ".";
     html += "<tr>";
     for (const std::string& v : row.values) html += "<td>" + HtmlEscape(v) + "</td>";
-    html += row.lambda ? Fixed(n + "lambda", *row.lambda, 4) : Absent();
-    html += row.stopping_added_mortality
-                ? Number(n + "stopping_added_mortality", *row.stopping_added_mortality,
-                         FixedText(100 * *row.stopping_added_mortality, 2) + " %")
-                : Absent();
-    html += row.extinctions ? Count(n + "extinctions", *row.extinctions) : Absent();
-    html += row.extinction ? WithInterval(n + "extinction_probability", *row.extinction) : Absent();
-    html += row.growth_mean ? Fixed(n + "growth_mean", *row.growth_mean, 4) : Absent();
-    html += row.growth_variance ? Fixed(n + "growth_variance", *row.growth_variance, 4) : Absent();
-    html += row.final_total_median ? Fixed(n + "final_total_median", *row.final_total_median, 1)
-                                   : Absent();
-    if (report.threshold)
-      html += row.quasi_extinction
-                  ? Fixed(n + "quasi_extinction_probability", *row.quasi_extinction, 4)
-                  : Absent();
+    for (const SweepColumn* column : columns)
+      html += SweepCell(n + std::string(column->key), column->format, column->value(row));
     html += "</tr>\n";
   }
   return html + "</tbody></table></div>\n</section>\n";

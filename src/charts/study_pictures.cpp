@@ -47,8 +47,6 @@ RiskCurve CurveOf(const std::vector<YearProbability>& points) {
   return curve;
 }
 
-Interval IntervalOf(const Probability& p) { return {p.estimate, p.ci95_low, p.ci95_high}; }
-
 // Renders a chart as `path`'s extension asks and hands it to `write`.
 void WriteChart(const std::string& path, QChart& chart, const ChartFileSize& size,
                 const PictureWriter& write) {
@@ -144,7 +142,7 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
     red_list.generation_length_given = e->generation_length_given;
     for (const RedListHorizon& h : e->horizons)
       red_list.horizons.push_back(
-          {RedListCategoryName(h.category), h.threshold, h.whole_years, IntervalOf(h.extinction)});
+          {RedListCategoryName(h.category), h.threshold, h.whole_years, h.extinction});
     red_list.category = RedListCategoryName(e->category);
     red_list.category_at_low = RedListCategoryName(e->category_at_ci95_low);
     red_list.category_at_high = RedListCategoryName(e->category_at_ci95_high);
@@ -157,7 +155,7 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
     p.years = s.years;
     p.extinctions = s.extinctions;
     p.passed_cap = s.passed_cap;
-    if (s.extinction_probability) p.extinction = IntervalOf(*s.extinction_probability);
+    p.extinction = s.extinction_probability;
     if (s.years_to_extinction)
       p.years_to_extinction = ReportPress::YearsToExtinction{
           s.years_to_extinction->mean, static_cast<double>(s.years_to_extinction->min),
@@ -168,16 +166,14 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
                                   s.final_total->median, s.final_total->p75, s.final_total->p95};
     p.growth_mean = s.growth_mean;
     p.growth_variance = s.growth_variance;
-    if (s.quasi_extinction && s.quasi_extinction->probability)
-      p.quasi_extinction = IntervalOf(*s.quasi_extinction->probability);
+    if (s.quasi_extinction) p.quasi_extinction = s.quasi_extinction->probability;
     if (s.stochastic_r) {
       p.stochastic_r = s.stochastic_r->mean;
       p.stochastic_r_se = s.stochastic_r->se;
     }
     p.extinction_se = s.extinction_se;
     p.median_time_to_extinction = s.median_time_to_extinction;
-    if (const auto& m = s.expected_minimum; m && m->ci95_low && m->ci95_high)
-      p.expected_minimum = Interval{m->mean, *m->ci95_low, *m->ci95_high};
+    p.expected_minimum = s.expected_minimum;
     if (s.total_at_end) {
       p.end_mean_all = s.total_at_end->all.mean;
       p.end_mean_surviving = s.total_at_end->surviving.mean;
@@ -185,32 +181,14 @@ ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
     if (s.quasi_extinction)
       for (const ThresholdRisk& risk : s.risk_curve)
         if (risk.threshold == s.quasi_extinction->threshold)
-          p.terminal_quasi_extinction = IntervalOf(risk.terminal);
+          p.terminal_quasi_extinction = risk.terminal;
     if (s.decline) {
-      p.decline = IntervalOf(s.decline->probability);
+      p.decline = s.decline->probability;
       report.decline_percent = s.decline->percent;
     }
     report.presses.push_back(p);
   }
   return report;
-}
-
-SweepSeries SweepSeriesOf(const std::vector<std::string>& names,
-                          const std::vector<SweepRow>& rows) {
-  SweepSeries sweep;
-  sweep.parameters = names;
-  for (const SweepRow& row : rows) {
-    SweepPoint point;
-    point.values = row.values;
-    if (row.extinction_probability) {
-      point.estimate = row.extinction_probability->estimate;
-      point.low = row.extinction_probability->ci95_low;
-      point.high = row.extinction_probability->ci95_high;
-    }
-    point.lambda = row.lambda;
-    sweep.points.push_back(point);
-  }
-  return sweep;
 }
 
 std::string FillStudyCharts(QChart& trajectories, QChart& risk, const RunSummary& run,
@@ -329,19 +307,7 @@ ReportData SweepReportDataOf(const RunSummary& first, const std::vector<std::str
   report.sweep_seeds = first.seeds;
   report.sweep_trials = first.trials.value_or(0);
   report.sweep_years = first.years.value_or(0);
-  for (const SweepRow& row : rows) {
-    ReportSweepRow r;
-    r.values = row.values;
-    r.lambda = row.lambda;
-    r.stopping_added_mortality = row.stopping_added_mortality;
-    r.extinctions = row.extinctions;
-    if (row.extinction_probability) r.extinction = IntervalOf(*row.extinction_probability);
-    r.growth_mean = row.growth_mean;
-    r.growth_variance = row.growth_variance;
-    r.final_total_median = row.final_total_median;
-    if (row.quasi_extinction) r.quasi_extinction = row.quasi_extinction->estimate;
-    report.sweep.push_back(r);
-  }
+  report.sweep = rows;
   return report;
 }
 
@@ -352,7 +318,7 @@ void WriteSweepPictures(const SweepPictureRequest& request, const RunSummary& fi
                            first.seeds.empty() ? "" : std::to_string(first.seeds.front()),
                            YearsCaptionOf(first)};
   QChart chart;
-  FillSweepChart(chart, SweepSeriesOf(names, rows), caption);
+  FillSweepChart(chart, SweepSeries{names, rows}, caption);
   if (request.chart) WriteChart(*request.chart, chart, request.chart_size, write);
   if (request.report) {
     ReportData report = SweepReportDataOf(first, names, rows, request.table, request.command_line);
@@ -403,7 +369,7 @@ void WriteTolerableReport(const std::string& path, const RunSummary& shared,
     series.high.push_back(e.risk.ci95_high);
   }
   for (const RiskEvaluation& e : answer.evaluations) {
-    t.evaluations.push_back({e.text, e.value, e.events, e.trials, IntervalOf(e.risk)});
+    t.evaluations.push_back({e.text, e.value, e.events, e.trials, e.risk});
     if (answer.value && e.value == *answer.value) t.value = e.text;
     if (answer.beyond && e.value == *answer.beyond) t.beyond = e.text;
   }

@@ -20,7 +20,7 @@
 #include "study/last_run.h"
 #include "study/run_recorder.h"
 #include "study/run_summary.h"
-#include "study/sweep_csv.h"
+#include "study/sweep_row.h"
 #include "study/tolerable_report.h"
 #include "study/tolerable_search.h"
 
@@ -40,9 +40,6 @@ RiskSeries RiskSeriesOf(const PressSummary& press);
 // The report's numbers from the summary; figures are added by the caller.
 ReportData ReportDataOf(const RunSummary& run, const TableTexts& table,
                         const std::vector<std::string>& command_line);
-
-// The sweep chart's points from the sweep's rows (the CSV's), `names` the parameters' terms.
-SweepSeries SweepSeriesOf(const std::vector<std::string>& names, const std::vector<SweepRow>& rows);
 
 // Fills the trajectory and risk charts of the last press of `run`, `record` being that press as
 // recorded, as the files and the charts window show them. Returns, when the bands hold fewer

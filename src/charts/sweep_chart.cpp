@@ -61,10 +61,15 @@ QColor HeatColor(double probability) {
 
 namespace {
 
+// A scenario without a press is drawn at 0.
+Probability ExtinctionOf(const SweepRow& row) {
+  return row.extinction_probability.value_or(Probability{});
+}
+
 // The distinct texts of parameter `p` in their first order of appearance.
 std::vector<std::string> DistinctValues(const SweepSeries& sweep, std::size_t p) {
   std::vector<std::string> out;
-  for (const SweepPoint& point : sweep.points)
+  for (const SweepRow& point : sweep.rows)
     if (p < point.values.size() && std::find(out.begin(), out.end(), point.values[p]) == out.end())
       out.push_back(point.values[p]);
   return out;
@@ -108,7 +113,7 @@ void ShowLineInLegend(QChart& chart, QAbstractSeries* series) {
 void FillLineSweep(QChart& chart, const SweepSeries& sweep) {
   std::vector<double> xs;
   bool numeric = true;
-  for (const SweepPoint& point : sweep.points) {
+  for (const SweepRow& point : sweep.rows) {
     double v = 0;
     numeric = numeric && !point.values.empty() && ReadNumber(point.values[0], v);
     xs.push_back(v);
@@ -132,27 +137,26 @@ void FillLineSweep(QChart& chart, const SweepSeries& sweep) {
   auto* lambda = new QLineSeries(&chart);
   auto* lambda_dots = new QScatterSeries(&chart);
   double lambda_low = 1, lambda_high = 1, high = 0;
-  for (std::size_t i = 0; i < sweep.points.size(); ++i) {
-    const SweepPoint& p = sweep.points[i];
-    upper->append(at[i], 100 * p.high);
-    lower->append(at[i], 100 * p.low);
+  for (std::size_t i = 0; i < sweep.rows.size(); ++i) {
+    const Probability p = ExtinctionOf(sweep.rows[i]);
+    upper->append(at[i], 100 * p.ci95_high);
+    lower->append(at[i], 100 * p.ci95_low);
     line->append(at[i], 100 * p.estimate);
     dots->append(at[i], 100 * p.estimate);
-    high = std::max({high, p.high, p.estimate});
-    if (p.lambda) {
-      lambda->append(at[i], *p.lambda);
-      lambda_dots->append(at[i], *p.lambda);
-      lambda_low = std::min(lambda_low, *p.lambda);
-      lambda_high = std::max(lambda_high, *p.lambda);
-    }
+    high = std::max({high, p.ci95_high, p.estimate});
+    const double l = sweep.rows[i].lambda;  // the scenario's
+    lambda->append(at[i], l);
+    lambda_dots->append(at[i], l);
+    lambda_low = std::min(lambda_low, l);
+    lambda_high = std::max(lambda_high, l);
   }
   std::vector<QAbstractSeries*> left;
   if (one) {
     // One scenario is a point, its interval a bar through it.
     delete band;
     auto* bar = new QLineSeries(&chart);
-    bar->append(at[0], 100 * sweep.points[0].low);
-    bar->append(at[0], 100 * sweep.points[0].high);
+    bar->append(at[0], 100 * ExtinctionOf(sweep.rows[0]).ci95_low);
+    bar->append(at[0], 100 * ExtinctionOf(sweep.rows[0]).ci95_high);
     bar->setName(LabelText("95 % interval (Wilson)"));
     QPen pen(style::Translucent(style::kOrange, 0.8), 8);
     pen.setCapStyle(Qt::FlatCap);
@@ -234,7 +238,7 @@ void FillLineSweep(QChart& chart, const SweepSeries& sweep) {
     x = NumberAxis(x_from, x_to, ticks, title);
   } else {
     std::vector<std::string> texts;
-    for (const SweepPoint& p : sweep.points) texts.push_back(p.values.empty() ? "" : p.values[0]);
+    for (const SweepRow& p : sweep.rows) texts.push_back(p.values.empty() ? "" : p.values[0]);
     x = TextAxis(texts, title);
     x_from = -0.5;
     x_to = static_cast<double>(texts.size()) - 0.5;
@@ -310,19 +314,20 @@ void FillHeatMap(QChart& chart, const SweepSeries& sweep) {
     chart.addSeries(label);
     attach(label);
   };
-  for (const SweepPoint& p : sweep.points) {
+  for (const SweepRow& p : sweep.rows) {
     if (p.values.size() < 2) continue;
     const double i = static_cast<double>(std::find(columns.begin(), columns.end(), p.values[0]) -
                                          columns.begin());
     const double j =
         static_cast<double>(std::find(rows.begin(), rows.end(), p.values[1]) - rows.begin());
-    const QColor color = HeatColor(p.estimate);
+    const double estimate = ExtinctionOf(p).estimate;
+    const QColor color = HeatColor(estimate);
     QAreaSeries* cell = AddBand(chart, "", i - 0.5, {j - 0.5, j - 0.5}, {j + 0.5, j + 0.5}, color);
     cell->setPen(QPen(Qt::white, 2));
     attach(cell);
     // The label's text sits above its point: the point is put a little below the cell's middle
     // so the text is centred in the cell.
-    text_at(i, j - 0.12, QString::number(100 * p.estimate, 'f', 1) + " %",
+    text_at(i, j - 0.12, QString::number(100 * estimate, 'f', 1) + " %",
             0.2126 * color.red() + 0.7152 * color.green() + 0.0722 * color.blue() < 128
                 ? Qt::white
                 : style::kBlack,

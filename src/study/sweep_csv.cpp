@@ -3,6 +3,7 @@
 #include "study/sweep_csv.h"
 
 #include "study/plain_number.h"
+#include "study/sweep_columns.h"
 
 namespace lumaq {
 
@@ -19,53 +20,40 @@ std::string CsvField(const std::string& text) {
   return out + "\"";
 }
 
-std::string Field(const std::optional<double>& value) {
-  return value ? PlainNumber(*value) : std::string();
+// A column's fields of one row, one per name of its header; empty where the figure is absent.
+std::vector<std::string> Fields(const SweepColumn& column, const SweepRow& row) {
+  const SweepValue value = column.value(row);
+  if (const auto* number = std::get_if<double>(&value)) return {PlainNumber(*number)};
+  if (const auto* count = std::get_if<std::int64_t>(&value)) return {std::to_string(*count)};
+  if (const auto* p = std::get_if<Probability>(&value))
+    return {PlainNumber(p->estimate), PlainNumber(p->ci95_low), PlainNumber(p->ci95_high)};
+  return std::vector<std::string>(column.csv_names.size());
+}
+
+std::string Line(const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + fields[i];
+  return line + "\n";
 }
 
 }  // namespace
 
-SweepRow SweepRowOf(std::vector<std::string> values, const LeslieAnalysis& analysis,
-                    const RunSummary& summary) {
-  SweepRow row;
-  row.values = std::move(values);
-  row.lambda = analysis.lambda;
-  row.stopping_added_mortality = analysis.stopping_added_mortality;
-  if (summary.presses.empty()) return row;
-  const PressSummary& last = summary.presses.back();
-  row.extinctions = last.extinctions;
-  row.extinction_probability = last.extinction_probability;
-  row.growth_mean = last.growth_mean;
-  row.growth_variance = last.growth_variance;
-  if (last.final_total) row.final_total_median = last.final_total->median;
-  if (last.quasi_extinction) row.quasi_extinction = last.quasi_extinction->probability;
-  if (last.stochastic_r) row.stochastic_r = last.stochastic_r->mean;
-  return row;
-}
-
 std::string SweepCsv(const std::vector<std::string>& names, bool threshold,
                      const std::vector<SweepRow>& rows) {
-  std::string out;
-  for (const std::string& name : names) out += CsvField(name) + ",";
-  out +=
-      "lambda,stopping_added_mortality,extinctions,extinction_probability,ci95_low,ci95_high,"
-      "growth_mean,growth_variance,final_total_median";
-  out += threshold ? ",quasi_extinction_probability,stochastic_r\n" : ",stochastic_r\n";
+  std::vector<const SweepColumn*> columns;
+  for (const SweepColumn& column : SweepColumns())
+    if (column.ShownIn(SweepOutput::kCsv, threshold)) columns.push_back(&column);
+  std::vector<std::string> header;
+  for (const std::string& name : names) header.push_back(CsvField(name));
+  for (const SweepColumn* column : columns)
+    for (std::string_view name : column->csv_names) header.emplace_back(name);
+  std::string out = Line(header);
   for (const SweepRow& row : rows) {
-    for (const std::string& value : row.values) out += CsvField(value) + ",";
-    out += PlainNumber(row.lambda) + "," + Field(row.stopping_added_mortality) + ",";
-    out += (row.extinctions ? std::to_string(*row.extinctions) : std::string()) + ",";
-    const auto& p = row.extinction_probability;
-    out += (p ? PlainNumber(p->estimate) + "," + PlainNumber(p->ci95_low) + "," +
-                    PlainNumber(p->ci95_high)
-              : std::string(",,")) +
-           ",";
-    out += Field(row.growth_mean) + "," + Field(row.growth_variance) + "," +
-           Field(row.final_total_median);
-    if (threshold)
-      out += "," +
-             (row.quasi_extinction ? PlainNumber(row.quasi_extinction->estimate) : std::string());
-    out += "," + Field(row.stochastic_r) + "\n";
+    std::vector<std::string> fields;
+    for (const std::string& value : row.values) fields.push_back(CsvField(value));
+    for (const SweepColumn* column : columns)
+      for (std::string& field : Fields(*column, row)) fields.push_back(std::move(field));
+    out += Line(fields);
   }
   return out;
 }

@@ -5,35 +5,41 @@
 #include <algorithm>
 
 #include "study/plain_number.h"
+#include "study/sweep_columns.h"
 
 namespace lumaq {
 
 namespace {
 
-std::string Readable(const std::optional<double>& value, double scale = 1,
-                     const std::string& unit = "") {
-  return value ? ReadableNumber(*value * scale) + unit : "-";
+// A column's cells of one row, one per heading; "-" where the figure is absent.
+std::vector<std::string> Cells(const SweepColumn& column, const SweepRow& row) {
+  const SweepValue value = column.value(row);
+  const SweepNumberFormat& format = column.format;
+  if (const auto* number = std::get_if<double>(&value))
+    return {ReadableNumber(format.scale == 1 ? *number : *number * format.scale) +
+            std::string(format.text_unit)};
+  if (const auto* count = std::get_if<std::int64_t>(&value)) return {std::to_string(*count)};
+  if (const auto* p = std::get_if<Probability>(&value))
+    return {ReadableNumber(p->estimate),
+            ReadableNumber(p->ci95_low) + " - " + ReadableNumber(p->ci95_high)};
+  return std::vector<std::string>(column.text_titles.size(), "-");
 }
 
 }  // namespace
 
 std::string SweepText(const std::vector<std::string>& names, const std::vector<SweepRow>& rows) {
+  std::vector<const SweepColumn*> columns;
+  for (const SweepColumn& column : SweepColumns())
+    if (column.ShownIn(SweepOutput::kText, /*threshold=*/false)) columns.push_back(&column);
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> header = names;
-  for (const char* title : {"lambda", "stops growth", "extinctions", "P(extinct)", "95% CI",
-                            "growth mean", "final median"})
-    header.push_back(title);
+  for (const SweepColumn* column : columns)
+    for (std::string_view title : column->text_titles) header.emplace_back(title);
   table.push_back(header);
   for (const SweepRow& row : rows) {
     std::vector<std::string> cells = row.values;
-    cells.push_back(ReadableNumber(row.lambda));
-    cells.push_back(Readable(row.stopping_added_mortality, 100, " %"));
-    cells.push_back(row.extinctions ? std::to_string(*row.extinctions) : "-");
-    const auto& p = row.extinction_probability;
-    cells.push_back(p ? ReadableNumber(p->estimate) : "-");
-    cells.push_back(p ? ReadableNumber(p->ci95_low) + " - " + ReadableNumber(p->ci95_high) : "-");
-    cells.push_back(Readable(row.growth_mean, 1, " %"));
-    cells.push_back(Readable(row.final_total_median));
+    for (const SweepColumn* column : columns)
+      for (std::string& cell : Cells(*column, row)) cells.push_back(std::move(cell));
     table.push_back(cells);
   }
   std::vector<std::size_t> widths(header.size(), 0);

@@ -55,6 +55,16 @@ std::vector<std::vector<std::int64_t>> FanOfTrials(double rate_low, double rate_
 
 const RunCaption kCaption = {"wolves <north> & co.lmq", 40, 30, "1234", ""};
 
+// A scenario of a sweep with the figures its chart draws.
+SweepRow Scenario(std::vector<std::string> values, double estimate, double low, double high,
+                  double lambda) {
+  SweepRow row;
+  row.values = std::move(values);
+  row.extinction_probability = Probability{estimate, low, high};
+  row.lambda = lambda;
+  return row;
+}
+
 // Whether the SVG's texts hold `text`; a label may be drawn in pieces (a Greek letter from
 // another font), which follow each other.
 bool Contains(const QStringList& texts, const QString& text) {
@@ -417,11 +427,8 @@ TEST(SweepChart, OneParameterDrawsProbabilityAndLambda) {
   sweep.parameters = {"added:0-14"};
   for (int i = 0; i <= 6; ++i) {
     const double p = std::min(1.0, 0.02 * i * i);
-    sweep.points.push_back({{std::to_string(i)},
-                            p,
-                            std::max(0.0, p - 0.04),
-                            std::min(1.0, p + 0.04),
-                            1.06 - 0.02 * i});
+    sweep.rows.push_back(Scenario({std::to_string(i)}, p, std::max(0.0, p - 0.04),
+                                  std::min(1.0, p + 0.04), 1.06 - 0.02 * i));
   }
   QChart chart;
   FillSweepChart(chart, sweep, kCaption);
@@ -460,7 +467,7 @@ TEST(SweepChart, OneParameterDrawsProbabilityAndLambda) {
 TEST(SweepChart, OneValueIsAPoint) {
   SweepSeries sweep;
   sweep.parameters = {"natural:3"};
-  sweep.points.push_back({{"12.5"}, 0.3, 0.2, 0.42, 0.98});
+  sweep.rows.push_back(Scenario({"12.5"}, 0.3, 0.2, 0.42, 0.98));
   QChart chart;
   FillSweepChart(chart, sweep, kCaption);
   testing::KeepForViewing("sweep_one.svg", RenderChart(chart, ChartFormat::kSvg));
@@ -484,7 +491,7 @@ TEST(SweepChart, ValuesOverDecadesGoOnALogScale) {
   SweepSeries sweep;
   sweep.parameters = {"females:0"};
   for (const char* v : {"10", "100", "1000", "10000"})
-    sweep.points.push_back({{v}, 0.5 / std::stod(v), 0, 1.0 / std::stod(v), std::nullopt});
+    sweep.rows.push_back(Scenario({v}, 0.5 / std::stod(v), 0, 1.0 / std::stod(v), 1));
   QChart chart;
   FillSweepChart(chart, sweep, kCaption);
   testing::KeepForViewing("sweep_log.svg", RenderChart(chart, ChartFormat::kSvg));
@@ -506,7 +513,7 @@ TEST(SweepChart, TwoParametersDrawAHeatMapOnAContinuousScaleWithAColourBar) {
   for (const char* a : {"0", "2.5", "5"})
     for (const char* b : {"20", "30", "40", "50"}) {
       const double p = std::clamp(std::stod(a) / 5 - (std::stod(b) - 20) / 60, 0.0, 1.0);
-      sweep.points.push_back({{a, b}, p, p, p, std::nullopt});
+      sweep.rows.push_back(Scenario({a, b}, p, p, p, 1));
     }
   QChart chart;
   FillSweepChart(chart, sweep, kCaption);
@@ -527,8 +534,10 @@ TEST(SweepChart, TwoParametersDrawAHeatMapOnAContinuousScaleWithAColourBar) {
   std::set<QRgb> cells;
   for (QAbstractSeries* s : chart.series())
     if (auto* area = qobject_cast<QAreaSeries*>(s)) cells.insert(area->brush().color().rgb());
-  for (const SweepPoint& p : sweep.points)
-    EXPECT_TRUE(cells.count(HeatColor(p.estimate).rgb())) << p.estimate;
+  for (const SweepRow& row : sweep.rows) {
+    const double p = row.extinction_probability->estimate;
+    EXPECT_TRUE(cells.count(HeatColor(p).rgb())) << p;
+  }
   // The colour bar's slices climb from light (0 %) to dark (100 %).
   auto luminance = [](const QColor& c) {
     return 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue();

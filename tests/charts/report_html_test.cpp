@@ -84,12 +84,12 @@ ReportData SampleReport(const std::string& file) {
     p.years = 30;
     p.extinctions = 7 + k;
     p.passed_cap = 2;
-    p.extinction = Interval{k == 0 ? 0.175 : 0.2, 0.0875, 0.3213};
+    p.extinction = Probability{k == 0 ? 0.175 : 0.2, 0.0875, 0.3213};
     p.years_to_extinction = ReportPress::YearsToExtinction{12.5, 3, 11, 29};
     p.final_total = ReportPress::FinalTotal{2345.5, 0, 12, 250, 1800.25, 999999};
     p.growth_mean = -1.23456;
     p.growth_variance = 87.6543;
-    p.quasi_extinction = Interval{0.4, 0.26, 0.55};
+    p.quasi_extinction = Probability{0.4, 0.26, 0.55};
     report.presses.push_back(p);
   }
   std::vector<std::vector<std::int64_t>> trials;
@@ -138,16 +138,16 @@ TEST(ReportHtml, ShowsOnlyTheSectionsItHasDataFor) {
 
   report.analysis = ReportAnalysis{1.0512, 1.7, 0.04993, 10.2, 0.0487, std::nullopt};
   report.sweep_parameters = {"added:0-14"};
-  ReportSweepRow row;
+  SweepRow row;
   row.values = {"2.5"};
   row.lambda = 1.02;
   row.stopping_added_mortality = 0.01;
   row.extinctions = 3;
-  row.extinction = Interval{0.075, 0.03, 0.2};
+  row.extinction_probability = Probability{0.075, 0.03, 0.2};
   row.growth_mean = 1.5;
   row.growth_variance = 20.25;
   row.final_total_median = 120;
-  row.quasi_extinction = 0.1;
+  row.quasi_extinction = Probability{0.1, 0.05, 0.2};
   report.sweep.push_back(row);
   html = ReportHtml(report);
   EXPECT_NE(html.find("<section id=\"analysis\">"), std::string::npos);
@@ -180,15 +180,15 @@ TEST(ReportHtml, SweepReportTellsTheScenariosAndTheirSeeds) {
   report.sweep_seeds = {11, 12};
   report.sweep_trials = 300;
   report.sweep_years = 40;
-  ReportSweepRow pressed;
+  SweepRow pressed;
   pressed.values = {"0", "20"};
   pressed.lambda = 0.97;
   pressed.extinctions = 1200;
-  pressed.extinction = Interval{0.5, 0.45, 0.55};
+  pressed.extinction_probability = Probability{0.5, 0.45, 0.55};
   pressed.growth_mean = -2.5;
   pressed.growth_variance = 4;
   pressed.final_total_median = 3;
-  ReportSweepRow unpressed;
+  SweepRow unpressed;
   unpressed.values = {"8", "40"};
   unpressed.lambda = 1.01;
   report.sweep = {pressed, unpressed};
