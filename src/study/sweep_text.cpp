@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/sweep_text.h"
 
-#include <algorithm>
-
 #include "study/plain_number.h"
 #include "study/sweep_columns.h"
+#include "study/text_table.h"
 
 namespace lumaq {
 
@@ -42,18 +41,7 @@ std::string SweepText(const std::vector<std::string>& names, const std::vector<S
       for (std::string& cell : Cells(*column, row)) cells.push_back(std::move(cell));
     table.push_back(cells);
   }
-  std::vector<std::size_t> widths(header.size(), 0);
-  for (const auto& cells : table)
-    for (std::size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], cells[c].size());
-  std::string out;
-  for (const auto& cells : table) {
-    std::string line;
-    for (std::size_t c = 0; c < cells.size(); ++c)
-      line +=
-          cells[c] + std::string(c + 1 < cells.size() ? widths[c] - cells[c].size() + 2 : 0, ' ');
-    out += line + "\n";
-  }
-  return out;
+  return TextTable(table);
 }
 
 }  // namespace lumaq
