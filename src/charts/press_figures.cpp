@@ -15,7 +15,7 @@ std::string IntervalText(double estimate, double low, double high) {
 
 std::string MeanYearsText(double years) { return FixedText(years, 2); }
 
-std::string MedianYearsText(double years) { return FixedText(years, 1); }
+std::string YearsText(double years) { return FixedText(years, 1); }
 
 std::string TotalText(double total) { return FixedText(total, 1); }
 

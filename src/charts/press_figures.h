@@ -22,9 +22,9 @@ std::string ProbabilityText(double probability);
 // A probability and its 95 % interval: "0.0420 (0.0310 to 0.0566)".
 std::string IntervalText(double estimate, double low, double high);
 
-// A mean of years (two decimals) and a median of years (one).
+// A mean of years (two decimals), and a median or bound of years (one).
 std::string MeanYearsText(double years);
-std::string MedianYearsText(double years);
+std::string YearsText(double years);
 
 // A total of females, or a mean or percentile of totals: "41.5".
 std::string TotalText(double total);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/html_text.h"
+#include "charts/press_figures.h"
 #include "model/table_rows.h"
 #include "study/plain_number.h"
 #include "study/shell_quote.h"
@@ -83,10 +84,11 @@ std::string Absent() { return "<td>–</td>"; }
 // "0.0420" then the interval "(0.0310 to 0.0566)", each with its exact value.
 std::string WithInterval(const std::string& name, double estimate, double low, double high) {
   return "<td data-name=\"" + HtmlEscape(name) + "\" data-value=\"" + ExactText(estimate) + "\">" +
-         FixedText(estimate, 4) + " <span class=\"ci\">(<span data-name=\"" + HtmlEscape(name) +
-         ".ci95_low\" data-value=\"" + ExactText(low) + "\">" + FixedText(low, 4) +
-         "</span> to <span data-name=\"" + HtmlEscape(name) + ".ci95_high\" data-value=\"" +
-         ExactText(high) + "\">" + FixedText(high, 4) + "</span>)</span></td>";
+         press_figures::ProbabilityText(estimate) + " <span class=\"ci\">(<span data-name=\"" +
+         HtmlEscape(name) + ".ci95_low\" data-value=\"" + ExactText(low) + "\">" +
+         press_figures::ProbabilityText(low) + "</span> to <span data-name=\"" + HtmlEscape(name) +
+         ".ci95_high\" data-value=\"" + ExactText(high) + "\">" +
+         press_figures::ProbabilityText(high) + "</span>)</span></td>";
 }
 
 std::string WithInterval(const std::string& name, const Probability& p) {
@@ -115,20 +117,19 @@ std::string SummarySection(const ReportData& report) {
   html += Row("Seed", each([](const ReportPress& p, const std::string& n) {
                 return Number(n + "seed", p.seed, std::to_string(p.seed));
               }));
-  html += Row("Trials", each([](const ReportPress& p, const std::string& n) {
+  html += Row(press_figures::kTrials, each([](const ReportPress& p, const std::string& n) {
                 return Count(n + "trials", p.trials);
               }));
   html += Row("Years per trial", each([](const ReportPress& p, const std::string& n) {
                 return Count(n + "years", p.years);
               }));
-  html += Row("Extinctions", each([](const ReportPress& p, const std::string& n) {
+  html += Row(press_figures::kExtinctions, each([](const ReportPress& p, const std::string& n) {
                 return Count(n + "extinctions", p.extinctions);
               }));
-  html += Row("Probability of extinction (95 % interval)",
-              each([](const ReportPress& p, const std::string& n) {
-                return p.extinction ? WithInterval(n + "extinction_probability", *p.extinction)
-                                    : Absent();
-              }));
+  html += Row(
+      press_figures::kExtinctionProbability, each([](const ReportPress& p, const std::string& n) {
+        return p.extinction ? WithInterval(n + "extinction_probability", *p.extinction) : Absent();
+      }));
   if (report.threshold)
     html += Row("Probability of falling below " + GroupedInteger(*report.threshold) +
                     " females (95 % interval)",
@@ -137,7 +138,7 @@ std::string SummarySection(const ReportData& report) {
                              ? WithInterval(n + "quasi_extinction_probability", *p.quasi_extinction)
                              : Absent();
                 }));
-  html += Row("Trials that passed 1,000,000", each([](const ReportPress& p, const std::string& n) {
+  html += Row(press_figures::kPassedCap, each([](const ReportPress& p, const std::string& n) {
                 return Count(n + "passed_cap", p.passed_cap);
               }));
   using Years = ReportPress::YearsToExtinction;
@@ -146,13 +147,15 @@ std::string SummarySection(const ReportData& report) {
                                                                 {"median", &Years::median},
                                                                 {"max", &Years::max}};
   for (const auto& [key, member] : years_rows)
-    html += Row(std::string("Years to extinction, ") + key,
-                each([&, key = key, member = member](const ReportPress& p, const std::string& n) {
-                  return p.years_to_extinction ? Fixed(n + "years_to_extinction." + key,
-                                                       (*p.years_to_extinction).*member,
-                                                       std::string_view(key) == "mean" ? 2 : 1)
-                                               : Absent();
-                }));
+    html +=
+        Row(std::string("Years to extinction, ") + key,
+            each([&, key = key, member = member](const ReportPress& p, const std::string& n) {
+              if (!p.years_to_extinction) return Absent();
+              const double years = (*p.years_to_extinction).*member;
+              return Number(n + "years_to_extinction." + key, years,
+                            std::string_view(key) == "mean" ? press_figures::MeanYearsText(years)
+                                                            : press_figures::YearsText(years));
+            }));
   using Final = ReportPress::FinalTotal;
   const std::pair<const char*, double Final::*> final_rows[] = {
       {"mean", &Final::mean},     {"p5", &Final::p5},   {"p25", &Final::p25},
@@ -160,9 +163,9 @@ std::string SummarySection(const ReportData& report) {
   for (const auto& [key, member] : final_rows)
     html += Row(std::string("Final total, ") + key,
                 each([&, key = key, member = member](const ReportPress& p, const std::string& n) {
-                  return p.final_total
-                             ? Fixed(n + "final_total." + key, (*p.final_total).*member, 1)
-                             : Absent();
+                  if (!p.final_total) return Absent();
+                  const double total = (*p.final_total).*member;
+                  return Number(n + "final_total." + key, total, press_figures::TotalText(total));
                 }));
   html += Row("Mean yearly growth as the window computes it: ended trials count 0 % a year (%)",
               each([](const ReportPress& p, const std::string& n) {
@@ -271,17 +274,19 @@ std::string AnalysisSection(const ReportAnalysis& a) {
       "<p>From the projection matrix of the table as the model uses it: λ is its dominant "
       "eigenvalue, the growth factor per year without chance.</p>\n</div>\n<div "
       "class=\"scroll\"><table><tbody>\n";
-  html += Row("λ (growth factor per year)", Fixed("analysis.lambda", a.lambda, 4));
+  html += Row("λ (growth factor per year)",
+              Number("analysis.lambda", a.lambda, press_figures::LambdaText(a.lambda)));
   html += Row("r = ln λ", a.r ? Fixed("analysis.r", *a.r, 4) : Absent());
   html += Row("Net reproductive rate R0", Fixed("analysis.R0", a.R0, 4));
   html +=
       Row("Generation time (years)",
           a.generation_time ? Fixed("analysis.generation_time", *a.generation_time, 2) : Absent());
-  html += Row("Added mortality that stops growth",
-              a.stopping_added_mortality
-                  ? Number("analysis.stopping_added_mortality", *a.stopping_added_mortality,
-                           FixedText(100 * *a.stopping_added_mortality, 2) + " % per year")
-                  : std::string("<td class=\"text\">none: the table does not grow</td>"));
+  const std::string stopping =
+      press_figures::StoppingAddedMortalityText(a.stopping_added_mortality);
+  html += Row(press_figures::kStoppingAddedMortality,
+              a.stopping_added_mortality ? Number("analysis.stopping_added_mortality",
+                                                  *a.stopping_added_mortality, stopping)
+                                         : "<td class=\"text\">" + stopping + "</td>");
   html += "</tbody></table></div>\n";
   if (a.classes) html += ClassTable(*a.classes);
   return html + "</section>\n";

@@ -341,9 +341,8 @@ void ChartsWindow::ShowLastRun() {
   }
   if (const auto& y = press.years_to_extinction) {
     set(kYearsToExtinction,
-        Text(press_figures::MeanYearsText(y->mean) + ", " +
-             press_figures::MedianYearsText(y->median) + ", " + std::to_string(y->min) + " to " +
-             std::to_string(y->max)),
+        Text(press_figures::MeanYearsText(y->mean) + ", " + press_figures::YearsText(y->median) +
+             ", " + std::to_string(y->min) + " to " + std::to_string(y->max)),
         y->mean);
     numbers_->item(kYearsToExtinction, 0)->setData(kMedianRole, y->median);
     numbers_->item(kYearsToExtinction, 0)->setData(kLowRole, y->min);
