@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/lumaq_options.h"
+#include "app/print_text.h"
 #include "model/decimal_separator.h"
 #include "model/draw_counter_choice.h"
 #include "model/extended.h"
@@ -22,9 +23,12 @@
 
 namespace {
 
-int Print(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  return std::fflush(stream) == 0 ? 0 : 1;
+using lumaq::Print;
+
+// --help and --version: their text on standard output, flushed; 1 when it could not be written.
+int Answer(const std::string& text) {
+  Print(stdout, text);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 lumaq::LumaqCommand ParseArguments(int argc, char* argv[]) {
@@ -39,8 +43,8 @@ int main(int argc, char* argv[]) {
   // need before it could take out its own options).
   const lumaq::LumaqCommand early = lumaq::ParseLumaqArguments(
       lumaq::WithoutQtOptions(std::vector<std::string>(argv + 1, argv + argc)));
-  if (early.action == Action::kHelp) return Print(stdout, lumaq::LumaqHelp());
-  if (early.action == Action::kVersion) return Print(stdout, lumaq::LumaqVersion());
+  if (early.action == Action::kHelp) return Answer(lumaq::LumaqHelp());
+  if (early.action == Action::kVersion) return Answer(lumaq::LumaqVersion());
   if (early.action == Action::kUsageError) {
     Print(stderr, "lumaq: " + early.error + "\n" + lumaq::LumaqUsage());
     return 2;
@@ -55,8 +59,8 @@ int main(int argc, char* argv[]) {
   lumaq::InitFloatingPoint();
   lumaq::LumaqApplication app(argc, argv);
   const lumaq::LumaqCommand command = ParseArguments(argc, argv);
-  if (command.action == Action::kHelp) return Print(stdout, lumaq::LumaqHelp());
-  if (command.action == Action::kVersion) return Print(stdout, lumaq::LumaqVersion());
+  if (command.action == Action::kHelp) return Answer(lumaq::LumaqHelp());
+  if (command.action == Action::kVersion) return Answer(lumaq::LumaqVersion());
   if (command.action == Action::kUsageError) {
     Print(stderr, "lumaq: " + command.error + "\n" + lumaq::LumaqUsage());
     return 2;
