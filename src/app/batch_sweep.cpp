@@ -32,6 +32,9 @@ namespace {
 class ScenarioStop : public RunObserver {
  public:
   explicit ScenarioStop(RunObserver* stop) : stop_(stop) {}
+  void Poll() override {
+    if (stop_ != nullptr) stop_->Poll();
+  }
   bool StopRequested() override { return stop_ != nullptr && stop_->StopRequested(); }
   void PressStopped(std::int32_t, std::int32_t) override { cut_ = true; }
   bool Cut() const { return cut_; }

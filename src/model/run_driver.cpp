@@ -46,6 +46,7 @@ YearsRun RunYears(ModelState& m, WindowSurface& ui, std::int32_t trial, RunObser
     run.years = static_cast<std::int32_t>(year);
     if (observer) {
       observer->YearEnded(trial, run.years, m);
+      observer->Poll();
       run.stop = observer->StopRequested();
     }
     if (ended) {
@@ -143,6 +144,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
     const YearsRun run = RunYears(m, ui, trial, observer, draws, ahead, hook);
     if (run.unfinished && drop_point) {
       drop_point->Drop(trial, m, ui);
+      observer->TrialDropped(trial);
       stopped_after = trial - 1;
       break;
     }

@@ -44,19 +44,26 @@ class RunObserver {
   // (YearlyGrowthStatistics(m) gives them at full precision): after the trial of a one-trial
   // press, after the last trial of a press of several (not when a stop left no trial complete).
   virtual void RunStatsShown(const ModelState& m) { (void)m; }
+  // A stop came before trial `trial` of a press of several ended: the trial is dropped, as
+  // though it had never started. Its TrialStarted and YearEnded calls count for nothing, it
+  // gets no TrialEnded, and the model and the window are back where the trials before it left
+  // them. Called before PressStopped.
+  virtual void TrialDropped(std::int32_t trial) { (void)trial; }
   // A stop cut the press short: from here on it counts as a press of `trials` trials of `years`
-  // years, all complete. With several trials the trial under way when the stop came (its
-  // TrialStarted and YearEnded calls since) is dropped and gets no TrialEnded; `trials` are the
-  // trials completed before it and `years` those the press asked for. With one trial it ended
-  // (TrialEnded, AllYearsDone) after `years` years. Called before PressEnded; not called when
-  // the stop came after the press's last year.
+  // years, all complete. With several trials the trial under way when the stop came was dropped
+  // (TrialDropped); `trials` are the trials completed before it and `years` those the press
+  // asked for. With one trial it ended (TrialEnded, AllYearsDone) after `years` years. Called
+  // before PressEnded; not called when the stop came after the press's last year.
   virtual void PressStopped(std::int32_t trials, std::int32_t years) { (void)trials, (void)years; }
   // Every trial of the press has ended and the window shows the results. A press that fails
   // throws instead and this is not called.
   virtual void PressEnded() {}
 
+  // The chance to look for a request to stop (a window lets its events through here): once at
+  // the end of each year, after YearEnded and right before StopRequested.
+  virtual void Poll() {}
   // Whether the user asked to stop after the current year: asked once at the end of each year,
-  // after YearEnded. The first yes ends the press.
+  // after Poll. Only answers; the first yes ends the press.
   virtual bool StopRequested() { return false; }
 };
 

@@ -36,8 +36,7 @@ void LastRunRecorder::PressStarted(std::uint32_t seed, std::int32_t trials, std:
   classes_.clear();
   classes_complete_ = true;
   keeping_classes_ = false;
-  trial_open_ = false;
-  rows_left_ = rows_limit_;
+  rows_budget_ = TrialBudget(rows_limit_);
   press_years_ = years;
   one_trial_ = trials == 1;
   continues_ = false;
@@ -55,14 +54,11 @@ void LastRunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
                  TotalFemales(m) == sequence_total_;
   }
   year_counter_ = m.Year;
-  trial_open_ = true;
   classes_complete_before_ = classes_complete_;
-  const std::int64_t needed = static_cast<std::int64_t>(press_years_) + 1;
-  keeping_classes_ = classes_complete_ && needed <= rows_left_;
+  keeping_classes_ = classes_complete_ && rows_budget_.Take(press_years_);
   if (keeping_classes_) {
-    rows_left_ -= needed;
     classes_.emplace_back();
-    classes_.back().reserve(static_cast<std::size_t>(needed) * kAgeClasses);
+    classes_.back().reserve((static_cast<std::size_t>(press_years_) + 1) * kAgeClasses);
     AppendClasses(classes_.back(), m);
   } else {
     classes_complete_ = false;
@@ -79,26 +75,26 @@ void LastRunRecorder::YearEnded(std::int32_t trial, std::int32_t year, const Mod
 void LastRunRecorder::TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) {
   if (!press_) return;
   press_->TrialEnded(trial, years, why);
-  trial_open_ = false;
-  if (keeping_classes_) rows_left_ += static_cast<std::int64_t>(press_years_) - years;
+  if (keeping_classes_) rows_budget_.Ended(press_years_, years);
 }
 
 void LastRunRecorder::RunStatsShown(const ModelState& m) {
   if (press_) press_->RunStatsShown(m);
 }
 
-void LastRunRecorder::PressStopped(std::int32_t trials, std::int32_t years) {
+void LastRunRecorder::TrialDropped(std::int32_t trial) {
   if (!press_) return;
-  press_->PressStopped(trials, years);
-  if (trial_open_) {
-    // The trial under way is dropped, as the recorder drops it.
-    trial_open_ = false;
-    if (keeping_classes_) {
-      classes_.pop_back();
-      rows_left_ += static_cast<std::int64_t>(press_years_) + 1;
-    }
-    classes_complete_ = classes_complete_before_;
+  press_->TrialDropped(trial);
+  if (keeping_classes_) {
+    classes_.pop_back();
+    rows_budget_.Dropped(press_years_);
+    keeping_classes_ = false;
   }
+  classes_complete_ = classes_complete_before_;
+}
+
+void LastRunRecorder::PressStopped(std::int32_t trials, std::int32_t years) {
+  if (press_) press_->PressStopped(trials, years);
 }
 
 void LastRunRecorder::PressEnded() {

@@ -21,6 +21,7 @@
 #include "study/leslie_analysis.h"
 #include "study/run_recorder.h"
 #include "study/run_summary.h"
+#include "study/trial_budget.h"
 
 namespace lumaq {
 
@@ -62,6 +63,7 @@ class LastRunRecorder : public RunObserver {
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
   void RunStatsShown(const ModelState& m) override;
+  void TrialDropped(std::int32_t trial) override;
   void PressStopped(std::int32_t trials, std::int32_t years) override;
   void PressEnded() override;
 
@@ -81,8 +83,7 @@ class LastRunRecorder : public RunObserver {
   bool classes_complete_ = true;
   bool classes_complete_before_ = true;
   bool keeping_classes_ = false;
-  bool trial_open_ = false;
-  std::int64_t rows_left_ = 0;
+  TrialBudget rows_budget_{0};  // the rows of classes the limit still allows in this press
   std::int32_t press_years_ = 0;
   bool one_trial_ = false;
   bool continues_ = false;            // this press continues the last one-trial sequence

@@ -32,14 +32,19 @@ class ObserverList : public RunObserver {
   void RunStatsShown(const ModelState& m) override {
     for (RunObserver* o : observers_) o->RunStatsShown(m);
   }
+  void TrialDropped(std::int32_t trial) override {
+    for (RunObserver* o : observers_) o->TrialDropped(trial);
+  }
   void PressStopped(std::int32_t trials, std::int32_t years) override {
     for (RunObserver* o : observers_) o->PressStopped(trials, years);
   }
   void PressEnded() override {
     for (RunObserver* o : observers_) o->PressEnded();
   }
-  // Asks every observer (each watches for its own reason to stop, and may let events through
-  // while asked) and stops when any said yes.
+  void Poll() override {
+    for (RunObserver* o : observers_) o->Poll();
+  }
+  // Asks every observer (each watches for its own reason to stop) and stops when any said yes.
   bool StopRequested() override {
     bool stop = false;
     for (RunObserver* o : observers_) stop = o->StopRequested() || stop;

@@ -12,7 +12,7 @@
 namespace lumaq {
 
 RunRecorder::RunRecorder(std::optional<std::int64_t> threshold, std::int64_t totals_limit)
-    : threshold_(threshold), totals_left_(totals_limit) {}
+    : threshold_(threshold), totals_budget_(totals_limit) {}
 
 void RunRecorder::PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) {
   PressRecord press;
@@ -42,14 +42,11 @@ void RunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
   kept_totals_.assign(1, last_total_);
   fell_below_ = false;
   trajectories_complete_before_ = press.trajectories_complete;
-  trial_open_ = true;
   // A trial's totals are kept whole or not at all: years + 1 values at most.
-  const std::int64_t needed = static_cast<std::int64_t>(press.years) + 1;
-  keeping_totals_ = press.trajectories_complete && needed <= totals_left_;
+  keeping_totals_ = press.trajectories_complete && totals_budget_.Take(press.years);
   if (keeping_totals_) {
-    totals_left_ -= needed;
     press.trajectories.push_back({trial, TrialEnd::AllYearsDone, {last_total_}});
-    press.trajectories.back().totals.reserve(static_cast<std::size_t>(needed));
+    press.trajectories.back().totals.reserve(static_cast<std::size_t>(press.years) + 1);
   } else {
     press.trajectories_complete = false;
   }
@@ -77,7 +74,6 @@ void RunRecorder::YearEnded(std::int32_t, std::int32_t year, const ModelState& m
 
 void RunRecorder::TrialEnded(std::int32_t, std::int32_t years, TrialEnd why) {
   PressRecord& press = presses_.back();
-  trial_open_ = false;
   ++press.trials_ended;
   if (why == TrialEnd::Extinct) {
     ++press.extinctions;
@@ -110,8 +106,7 @@ void RunRecorder::TrialEnded(std::int32_t, std::int32_t years, TrialEnd why) {
   }
   if (keeping_totals_) {
     press.trajectories.back().end = why;
-    // Give back what the years the trial did not run had set aside.
-    totals_left_ += static_cast<std::int64_t>(press.years) - years;
+    totals_budget_.Ended(press.years, years);
   }
 }
 
@@ -121,21 +116,25 @@ void RunRecorder::RunStatsShown(const ModelState& m) {
   presses_.back().growth_variance = stats.variance;
 }
 
+void RunRecorder::TrialDropped(std::int32_t) {
+  // Take back what the trial recorded before it ends: its totals and its fall below the
+  // threshold. The rest is added only when a trial ends.
+  PressRecord& press = presses_.back();
+  if (keeping_totals_) {
+    press.trajectories.pop_back();
+    totals_budget_.Dropped(press.years);
+    keeping_totals_ = false;
+  }
+  press.trajectories_complete = trajectories_complete_before_;
+  if (fell_below_) {
+    auto found = press.first_below_in_year.find(fell_below_year_);
+    if (--found->second == 0) press.first_below_in_year.erase(found);
+    fell_below_ = false;
+  }
+}
+
 void RunRecorder::PressStopped(std::int32_t trials, std::int32_t years) {
   PressRecord& press = presses_.back();
-  if (trial_open_) {
-    // The trial under way is dropped: take back what it recorded.
-    trial_open_ = false;
-    if (keeping_totals_) {
-      press.trajectories.pop_back();
-      totals_left_ += static_cast<std::int64_t>(press.years) + 1;
-    }
-    press.trajectories_complete = trajectories_complete_before_;
-    if (fell_below_) {
-      auto found = press.first_below_in_year.find(fell_below_year_);
-      if (--found->second == 0) press.first_below_in_year.erase(found);
-    }
-  }
   press.trials = trials;
   press.years = years;
 }

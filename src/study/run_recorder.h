@@ -18,6 +18,7 @@
 
 #include "model/model_state.h"
 #include "model/run_observer.h"
+#include "study/trial_budget.h"
 
 namespace lumaq {
 
@@ -112,8 +113,9 @@ class RunRecorder : public RunObserver {
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
   void RunStatsShown(const ModelState& m) override;
-  // The press is recorded as one of the trials completed: the trial under way, if any, leaves
-  // no trace.
+  // The dropped trial leaves no trace.
+  void TrialDropped(std::int32_t trial) override;
+  // The press is recorded as one of the trials completed.
   void PressStopped(std::int32_t trials, std::int32_t years) override;
   void PressEnded() override;
 
@@ -121,7 +123,7 @@ class RunRecorder : public RunObserver {
   std::optional<std::int64_t> threshold_;
   std::optional<double> decline_;
   std::vector<std::int64_t> risk_thresholds_;
-  std::int64_t totals_left_;  // totals the limit still allows
+  TrialBudget totals_budget_;  // the totals the limit still allows
   std::vector<PressRecord> presses_;
   // The trial under way.
   std::int64_t last_total_ = 0;
@@ -138,7 +140,6 @@ class RunRecorder : public RunObserver {
   std::int32_t fell_below_year_ = 0;
   bool keeping_totals_ = false;
   bool trajectories_complete_before_ = true;  // as the trials before it left the flag
-  bool trial_open_ = false;                   // started and not yet ended
 };
 
 }  // namespace lumaq

@@ -79,9 +79,10 @@ void TrajectoryCsvWriter::YearEnded(std::int32_t trial, std::int32_t year, const
 
 void TrajectoryCsvWriter::TrialEnded(std::int32_t, std::int32_t, TrialEnd) { WriteHeldRows(); }
 
-void TrajectoryCsvWriter::PressStopped(std::int32_t, std::int32_t) {
-  // Any trial still held is the one the stop dropped; one that ended was written.
+void TrajectoryCsvWriter::TrialDropped(std::int32_t) {
+  // Rows still held go; those of a trial past the limit were written and stay.
   held_.clear();
+  hold_ = false;
 }
 
 void TrajectoryCsvWriter::WriteHeldRows() {

@@ -52,7 +52,7 @@ class TrajectoryCsvWriter : public RunObserver {
   void TrialStarted(std::int32_t trial, const ModelState& m) override;
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
-  void PressStopped(std::int32_t trials, std::int32_t years) override;
+  void TrialDropped(std::int32_t trial) override;
 
  private:
   void WriteRow(std::int32_t trial, std::int32_t year, const ModelState& m);

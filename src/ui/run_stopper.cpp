@@ -76,13 +76,12 @@ RunStopper::RunStopper(QWidget* main_window) : main_window_(main_window) {
 
 RunStopper::~RunStopper() { QCoreApplication::instance()->removeEventFilter(this); }
 
-bool RunStopper::StopRequested() {
+void RunStopper::Poll() {
   // A year can take well under a microsecond: read the clock only every 16th year.
   if (!stop_requested_ && (++calls_ & 15) == 0 && since_turn_.elapsed() >= kTurnMilliseconds) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     since_turn_.restart();
   }
-  return stop_requested_;
 }
 
 bool RunStopper::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,7 @@
 // wheel turn or close request is dropped, so nothing else can start or change during the run.
 //
 // The run holds the event loop; the stopper lets it turn, a few times a second, when the run
-// asks whether to stop, so the window paints its progress and sees those two requests.
+// polls after a year, so the window paints its progress and sees those two requests.
 #pragma once
 
 #include <QElapsedTimer>
@@ -28,9 +28,10 @@ class RunStopper : public QObject, public RunObserver {
   RunStopper(const RunStopper&) = delete;
   RunStopper& operator=(const RunStopper&) = delete;
 
-  // Lets pending events through (at most every kTurnMilliseconds) and says whether Escape or a
-  // close request came.
-  bool StopRequested() override;
+  // Lets pending events through, at most every kTurnMilliseconds.
+  void Poll() override;
+  // Whether Escape or a close request came.
+  bool StopRequested() override { return stop_requested_; }
 
   // Whether the user asked to close the main window during the run.
   bool CloseRequested() const { return close_requested_; }

@@ -5,6 +5,7 @@
 // been asked for. The random cases print their seed; LUMAQ_STOP_SEED=<seed> replays them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +57,9 @@ class StoppingObserver : public RunObserver {
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override {
     log.push_back("trial " + std::to_string(trial) + " ended after " + std::to_string(years) +
                   (why == TrialEnd::AllYearsDone ? ": all years" : ": early"));
+  }
+  void TrialDropped(std::int32_t trial) override {
+    log.push_back("trial " + std::to_string(trial) + " dropped");
   }
   void PressStopped(std::int32_t trials, std::int32_t years) override {
     log.push_back("stopped: " + std::to_string(trials) + " trials of " + std::to_string(years) +
@@ -187,6 +191,19 @@ TEST(RunStopTest, SeveralTrialsShowTheTrialsCompletedAsThoughTheyWereAll) {
     // Only the trials box still shows what was asked for.
     ExpectSame(stopped, WithBox(asked, Control::NofTrialsBox, std::to_string(c.trials)));
     EXPECT_EQ(stopper.asked, stopper.years_told);  // asked once after every year
+    // Every trial before the stop ended; the one under way, if any, was dropped and told so.
+    std::vector<std::string> told;
+    for (std::int32_t t = 1; t <= c.completed; ++t)
+      told.push_back("trial " + std::to_string(t) + " ended");
+    if (c.completed < c.stop_trial)
+      told.push_back("trial " + std::to_string(c.stop_trial) + " dropped");
+    if (c.completed < c.trials)
+      told.push_back("stopped: " + std::to_string(c.completed) + " trials of " +
+                     std::to_string(c.years) + " years");
+    told.push_back("press ended");
+    ASSERT_EQ(stopper.log.size(), told.size());
+    for (std::size_t i = 0; i < told.size(); ++i)
+      EXPECT_EQ(stopper.log[i].substr(0, told[i].size()), told[i]) << i;
   }
 }
 
@@ -223,6 +240,10 @@ TEST(RunStopTest, RandomStopsShowTheTrialsCompleted) {
       bool kept = false;
       for (const std::string& line : stopper.log) kept |= line.rfind(last_ended, 0) == 0;
       completed = kept ? stop_trial : stop_trial - 1;
+      // A trial the press does not count is the one it was told was dropped, and the only one.
+      const std::string dropped = "trial " + std::to_string(stop_trial) + " dropped";
+      EXPECT_EQ(std::count(stopper.log.begin(), stopper.log.end(), dropped), kept ? 0 : 1);
+      EXPECT_EQ(stopper.log.size(), static_cast<std::size_t>(stop_trial + 2));
     }
     if (completed < 2) continue;  // shown differently from a press of 0 or 1 trials
     const Outcome asked = RunPresses(
@@ -263,7 +284,7 @@ TEST(RunStopTest, OneTrialCompletedOfSeveral) {
   EXPECT_EQ(stopped.m.StatCount, 3);
   EXPECT_FALSE(stopped.progress_visible);
   EXPECT_EQ(stopped.progress_position, 1);
-  const std::vector<std::string> told = {"trial 1 ended after 3: all years",
+  const std::vector<std::string> told = {"trial 1 ended after 3: all years", "trial 2 dropped",
                                          "stopped: 1 trials of 3 years", "press ended"};
   EXPECT_EQ(stopper.log, told);
 }
@@ -298,7 +319,8 @@ TEST(RunStopTest, NoTrialCompleted) {
     EXPECT_EQ(stopped.m.GrowthSum, 0);
     EXPECT_EQ(stopped.m.GrowthSumSq, 0);
     EXPECT_EQ(stopped.m.GeneratorSeed, 7u);  // as seeded: no draw of the dropped trial counts
-    const std::vector<std::string> told = {"stopped: 0 trials of 3 years", "press ended"};
+    const std::vector<std::string> told = {"trial 1 dropped", "stopped: 0 trials of 3 years",
+                                           "press ended"};
     EXPECT_EQ(stopper.log, told);
   }
 }

@@ -186,6 +186,7 @@ TEST(TrajectoryCsvTest, ATrialPastTheHoldingLimitIsWrittenAsItComes) {
   // Rows of "1,1,Y,16" and 16 ones: at least 40 bytes each.
   const std::int32_t years = TrajectoryCsvWriter::kHeldRowsLimit / 40;
   for (std::int32_t year = 1; year <= years; ++year) writer.YearEnded(1, year, m);
+  writer.TrialDropped(1);
   writer.PressStopped(0, 1'000'000);
   writer.PressStarted(2, 3, 5);
   writer.TrialStarted(1, m);
@@ -193,6 +194,7 @@ TEST(TrajectoryCsvTest, ATrialPastTheHoldingLimitIsWrittenAsItComes) {
   writer.TrialEnded(1, 1, TrialEnd::AllYearsDone);
   writer.TrialStarted(2, m);
   writer.YearEnded(2, 1, m);
+  writer.TrialDropped(2);
   writer.PressStopped(1, 5);
   writer.Finish();
   const std::map<std::pair<long long, long long>, long long> expected = {{{1, 1}, years},

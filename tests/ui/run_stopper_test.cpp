@@ -20,6 +20,7 @@
 #include "ui/error_box.h"
 #include "ui/main_window.h"
 #include "ui/notes_window.h"
+#include "ui/run_stopper.h"
 #include "ui/val_grid.h"
 #include "window_child.h"
 
@@ -123,6 +124,27 @@ class RunStopperTest : public QObject {
     SetErrorBoxShower([this](const QString&, const QString& text) { boxes_ << text; });
   }
   void cleanup() { SetErrorBoxShower({}); }
+
+  // Asking whether to stop only answers: what the user did waits for the run's poll, which
+  // lets the events through once the turn's time has passed.
+  void AskingOnlyAnswersPollingLetsEventsThrough() {
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RunStopper stopper(&window);
+    bool delivered = false;
+    QTimer::singleShot(0, [&] {
+      delivered = true;
+      QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    QTest::qSleep(RunStopper::kTurnMilliseconds + 10);  // at least a turn's time
+    for (int i = 0; i < 64; ++i) QVERIFY(!stopper.StopRequested());
+    QVERIFY(!delivered);
+    for (int i = 0; i < 16 && !delivered; ++i) stopper.Poll();
+    QVERIFY(delivered);
+    QVERIFY(stopper.StopRequested());
+    QVERIFY(!stopper.CloseRequested());
+  }
 
   // Two billion trials would take hours: Escape ends the run after the current year and the
   // window shows the trials completed, as though they had been all the trials asked for.
