@@ -7,7 +7,6 @@
 
 #include "model/extended.h"
 #include "model/number_text.h"
-#include "model/window_title.h"
 
 namespace lumaq {
 
@@ -108,12 +107,12 @@ void ResetFromTable(ModelState& m, WindowSurface& ui) {
   m.OldTotal = TotalFemales32(m);
   m.StartTotal = m.OldTotal;
   ui.SetText(Control::OldPopBox, FormatInteger(m.OldTotal));
-  ui.SetTitle(TitleWithFile(ui.DialogFileName(FileDialog::OpenLumaqFileDialog)));
+  ui.SetTitleFile(ui.DialogFileName(FileDialog::OpenLumaqFileDialog));
 }
 
 void ValGridExit(ModelState& m, WindowSurface& ui) {
   ResetFromTable(m, ui);
-  ui.SetTitle(TitleWithFile(""));
+  ui.SetTitleFile("");
 }
 
 }  // namespace lumaq

@@ -14,6 +14,7 @@
 #include "model/controls.h"
 #include "model/model_state.h"  // kAgeClasses
 #include "model/shown_number.h"
+#include "model/window_title.h"
 
 namespace lumaq {
 
@@ -53,6 +54,9 @@ class WindowSurface {
   // The text of an output box, or the caption of a label or of StartBtn.
   virtual void SetText(Control control, const std::string& text) = 0;
   virtual void SetTitle(const std::string& title) = 0;
+  // The title a reset, a load or a save gives: TitleWithFile(file_name), the file name as the
+  // dialog gave it (may be empty). A surface may keep the name as the file the table stands for.
+  virtual void SetTitleFile(const std::string& file_name) { SetTitle(TitleWithFile(file_name)); }
   // A cell's or a box's text made from a number, as the years write them; a surface may keep
   // the number and format it only when the text is read or painted.
   virtual void SetCellNumber(int column, int row, const ShownNumber& number) {

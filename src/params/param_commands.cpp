@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/reset.h"
-#include "model/window_title.h"
 #include "params/text_file.h"
 
 namespace lumaq {
@@ -35,7 +34,7 @@ void LoadBtnClick(ModelState& m, WindowSurface& ui) {
   ParamFile.Close();
   ParamFile.Check();
   ResetFromTable(m, ui);
-  ui.SetTitle(TitleWithFile(ui.DialogFileName(FileDialog::OpenLumaqFileDialog)));
+  ui.SetTitleFile(ui.DialogFileName(FileDialog::OpenLumaqFileDialog));
 }
 
 void SaveBtnClick(WindowSurface& ui) {
@@ -53,7 +52,7 @@ void SaveBtnClick(WindowSurface& ui) {
   }
   ParamFile.Close();
   ParamFile.Check();
-  ui.SetTitle(TitleWithFile(ui.DialogFileName(FileDialog::SaveLumaqFileDialog)));
+  ui.SetTitleFile(ui.DialogFileName(FileDialog::SaveLumaqFileDialog));
 }
 
 std::string ParameterFileText(const TableTexts& table) {

@@ -187,9 +187,9 @@ void TMf::StartBtnClick() {
   RunStopper stopper(this);
   // The charts window's record of the press: the table and file it starts from.
   const TableTexts table = TableTextsOf(*this);
+  // The table stands for the file it was loaded from while the title names it.
   const std::string file = DialogFileName(FileDialog::OpenLumaqFileDialog);
-  const bool titled = !open_file_name_.isEmpty() && windowTitle() == FromBytes(TitleWithFile(file));
-  last_run_.SetContext(table, titled ? file : std::string());
+  last_run_.SetContext(table, title_file_ == file ? file : std::string());
   ObserverList observers;
   observers.Add(&stopper);
   observers.Add(&last_run_);
@@ -340,7 +340,15 @@ void TMf::SetText(Control control, const std::string& text) {
   }
 }
 
-void TMf::SetTitle(const std::string& title) { setWindowTitle(FromBytes(title)); }
+void TMf::SetTitle(const std::string& title) {
+  setWindowTitle(FromBytes(title));
+  title_file_.reset();
+}
+
+void TMf::SetTitleFile(const std::string& file_name) {
+  SetTitle(TitleWithFile(file_name));
+  title_file_ = file_name;
+}
 
 void TMf::SetVisible(Control control, bool visible) {
   QWidget* widget = ControlWidget(control);

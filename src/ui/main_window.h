@@ -56,6 +56,8 @@ class TMf : public QWidget, public WindowSurface {
   void ShowCharts();
   // The charts window; null until first shown.
   ChartsWindow* Charts() const { return charts_.get(); }
+  // The record of the last press, which the charts window shows.
+  const LastRunRecorder& LastRunRecord() const { return last_run_; }
 
   // Loads the file as a press of "Load values" that confirms it in the open dialog would (the
   // program's FILE argument): the focus moves to the button, the open dialog keeps the file's
@@ -76,6 +78,7 @@ class TMf : public QWidget, public WindowSurface {
   std::string Text(Control control) const override;
   void SetText(Control control, const std::string& text) override;
   void SetTitle(const std::string& title) override;
+  void SetTitleFile(const std::string& file_name) override;
   void SetVisible(Control control, bool visible) override;
   void SetProgressMaximum(std::int32_t maximum) override;
   void SetProgressPosition(std::int32_t position) override;
@@ -130,6 +133,9 @@ class TMf : public QWidget, public WindowSurface {
   std::int32_t progress_maximum_ = 100;
   std::int32_t progress_position_ = 0;
   QString open_file_name_;
+  // The file the title names, as the reset, load or save that set it gave it; none for a title
+  // set otherwise.
+  std::optional<std::string> title_file_;
   bool open_name_confirmed_ = false;  // LoadFile: the open dialog's next run confirms its name
   QString save_file_name_ = "*.lmq";
   FileDialogRunner dialog_runner_;

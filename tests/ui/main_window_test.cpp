@@ -974,6 +974,50 @@ class MainWindowTest : public QObject {
     QCOMPARE(mf.DialogFileName(FileDialog::SaveLumaqFileDialog), target.toStdString());
   }
 
+  // A press is recorded with the table's file while the title names the file it was loaded
+  // from: after a load, or a save over that file; not after a save to another file, a load
+  // that failed, or a reset from the table.
+  void APressKeepsTheFileTheTitleNames() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath("start.lmq");
+    QByteArray file;
+    for (int n = 1; n <= 64; ++n) file += (n <= 48 ? QByteArray("10") : QByteArray("5")) + "\r\n";
+    WriteAll(source, file);
+    TMf mf;
+    std::optional<QString> answer;
+    mf.SetFileDialogRunner([&](FileDialog, const QString&) { return answer; });
+    mf.SetText(Control::NofTrialsBox, "2");  // each press a run of its own, no steps joined
+    mf.SetText(Control::Runsbox, "2");
+    const auto file_of_press = [&mf] {
+      Button(mf, "StartBtn")->click();
+      return QString::fromStdString(mf.LastRunRecord().Last()->file);
+    };
+    const auto click = [&](const char* button, const QString& path) {
+      answer = path;
+      Button(mf, button)->click();
+    };
+    QCOMPARE(file_of_press(), QString());  // a table typed, never loaded
+    click("LoadBtn", source);
+    QCOMPARE(file_of_press(), source);
+    click("SaveBtn", source);
+    QCOMPARE(file_of_press(), source);
+    click("SaveBtn", dir.filePath("other.lmq"));
+    QCOMPARE(file_of_press(), QString());
+    click("LoadBtn", source);
+    QCOMPARE(file_of_press(), source);
+    click("LoadBtn", dir.filePath("missing.lmq"));
+    QCOMPARE(boxes_, QStringList{"File not found."});
+    QCOMPARE(mf.windowTitle(), "Selkarn population growth (" + source + ")");  // as it was
+    QCOMPARE(file_of_press(), QString());
+    click("LoadBtn", source);
+    QCOMPARE(file_of_press(), source);
+    emit Grid(mf)->Click();  // a click in the table: a reset from its texts
+    QCOMPARE(mf.windowTitle(), QString("Selkarn population growth ()"));
+    QCOMPARE(file_of_press(), QString());
+    QCOMPARE(boxes_.size(), 1);
+  }
+
   void LoadingAMissingFileShowsFileNotFound() {
     QTemporaryDir dir;
     TMf mf;
