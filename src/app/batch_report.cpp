@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/table_rows.h"
+#include "study/json_keys.h"
 #include "study/json_text.h"
 #include "study/text_table.h"
 
@@ -23,6 +24,9 @@ constexpr std::array kJsonTexts = {
     Control::StartBtn,
 };
 
+// The grid's rows one a line below "ValGrid".
+constexpr JsonLayout kGridRowsLayout{"[\n    ", ",\n    ", "\n  ]"};
+
 std::string Padded(const std::string& text, std::size_t width, bool right) {
   if (text.size() >= width) return text;
   const std::string blanks(width - text.size(), ' ');
@@ -32,17 +36,17 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
 }  // namespace
 
 std::string JsonReport(const MemorySurface& ui) {
-  std::string out = "{\n  \"Title\": " + JsonString(ui.Title());
+  JsonMembers members{{"Title", JsonString(ui.Title())}};
   for (Control control : kJsonTexts)
-    out += ",\n  \"" + std::string(ControlName(control)) + "\": " + JsonString(ui.Text(control));
-  out += ",\n  \"ValGrid\": [";
+    members.push_back({ControlName(control), JsonString(ui.Text(control))});
+  std::vector<std::string> rows;
   for (int r = 0; r < kGridRows; ++r) {
-    out += r == 0 ? "\n    [" : ",\n    [";
-    for (int c = 0; c < kGridColumns; ++c) out += (c == 0 ? "" : ", ") + JsonString(ui.Cell(c, r));
-    out += "]";
+    std::vector<std::string> cells;
+    for (int c = 0; c < kGridColumns; ++c) cells.push_back(JsonString(ui.Cell(c, r)));
+    rows.push_back(JoinJsonList(cells));
   }
-  out += "\n  ]\n}\n";
-  return out;
+  members.push_back({"ValGrid", JoinJsonList(rows, kGridRowsLayout)});
+  return JoinJsonMembers(members, kJsonFile);
 }
 
 std::string TextReport(const MemorySurface& ui) {
