@@ -23,11 +23,11 @@ double ProgressLine::SteadySeconds() {
 ProgressLine::ProgressLine(Write write, std::uint32_t presses, Seconds seconds)
     : write_(std::move(write)), seconds_(std::move(seconds)), presses_(presses) {}
 
-void ProgressLine::PressStarted(std::uint32_t, std::int32_t trials, std::int32_t years) {
+void ProgressLine::PressStarted(const PressStart& press) {
   if (press_ == 0) start_ = seconds_();
   ++press_;
-  trials_ = trials;
-  years_ = years;
+  trials_ = press.trials;
+  years_ = press.years;
   trial_ = 1;
   year_ = 0;
 }

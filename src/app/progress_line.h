@@ -25,7 +25,7 @@ class ProgressLine : public RunObserver {
   // Wipes the line if one was drawn.
   void Finish();
 
-  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
+  void PressStarted(const PressStart& press) override;
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
 

@@ -39,6 +39,9 @@ struct ModelState {
   std::array<float, kAgeClasses> NaturalMort{};  // fractions; slot 15 is 1.0
   std::array<float, kAgeClasses> AddedMort{};    // fractions; slot 15 is 1.0
   std::uint32_t GeneratorSeed = 0;               // state of the random generator
+  // Pop and Year are where a press of one trial left them when it ended: the next press of
+  // one trial steps on from that trial. A reset and the years of any later press clear it.
+  bool SteppingOn = false;
 };
 
 }  // namespace lumaq

@@ -92,6 +92,7 @@ std::int32_t TotalFemales32(const ModelState& m) {
 
 void ResetFromTable(ModelState& m, WindowSurface& ui) {
   m.Year = 1;
+  m.SteppingOn = false;
   ShowYearCounter(m, ui);
   m.GrowthSum = 0;
   m.GrowthSumSq = 0;

@@ -122,7 +122,13 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
   // Until the first trial ends the bar shows the previous run's last position.
   ui.SetProgressMaximum(m.Trials);
   ui.SetVisible(Control::ProgressBar1, true);
-  if (observer) observer->PressStarted(m.GeneratorSeed, m.Trials, m.Years);
+  if (observer)
+    observer->PressStarted({.seed = m.GeneratorSeed,
+                            .trials = m.Trials,
+                            .years = m.Years,
+                            .steps_on = m.SteppingOn && m.Trials == 1});
+  // From the first year on the population is no longer where the press before left it.
+  m.SteppingOn = false;
   const std::int32_t trials_asked = m.Trials;
   // Only a run that may be stopped keeps what dropping a trial needs.
   std::optional<DropPoint> drop_point;
@@ -185,6 +191,7 @@ void RunTrials(ModelState& m, WindowSurface& ui, const Clock& clock, RunObserver
     m.GrowthSumSq = 0;
     m.Extinctions = 0;
   }
+  m.SteppingOn = trials_asked == 1;
   ui.SetText(Control::StartBtn, "Run");
   ui.SetVisible(Control::ProgressBar1, false);
   if (observer) observer->PressEnded();

@@ -19,16 +19,24 @@ enum class TrialEnd {
   AllYearsDone,  // every year of the press was simulated
 };
 
+// A press of Run as it starts.
+struct PressStart {
+  std::uint32_t seed = 0;   // the seed the generator starts from (read from the clock)
+  std::int32_t trials = 0;  // as read from the trials box
+  std::int32_t years = 0;   // per trial, as read from the years box
+  // A press of one trial that starts where the press before it, also of one trial, ended (no
+  // reset or load between): its trial goes on with that press's trial, as the year counter
+  // does.
+  bool steps_on = false;
+};
+
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
 
-  // A press of Run starts simulating: the seed the generator starts from (read from the clock),
-  // the number of trials and the years per trial, as read from the boxes. Not called when
-  // Years is 0 or below (Run then does nothing) nor when the trials are refused.
-  virtual void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) {
-    (void)seed, (void)trials, (void)years;
-  }
+  // A press of Run starts simulating. Not called when Years is 0 or below (Run then does
+  // nothing) nor when the trials are refused.
+  virtual void PressStarted(const PressStart& press) { (void)press; }
   // Trial `trial` (from 1) starts from m.Pop[0..15]: its year 0.
   virtual void TrialStarted(std::int32_t trial, const ModelState& m) { (void)trial, (void)m; }
   // Year `year` (from 1, counted within the trial) of trial `trial` has ended: m.Pop[0..15]

@@ -27,19 +27,20 @@ void LastRunRecorder::SetContext(const TableTexts& table, const std::string& fil
   file_ = file;
 }
 
-void LastRunRecorder::PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) {
+void LastRunRecorder::PressStarted(const PressStart& press) {
   // A fresh recorder for each press: the limits hold per press, and a long session does not
   // pile up presses nobody looks at any more.
   press_.emplace(std::nullopt, totals_limit_);
-  press_->PressStarted(seed, trials, years);
+  press_->PressStarted(press);
   rates_.reset();
   classes_.clear();
   classes_complete_ = true;
   keeping_classes_ = false;
   rows_budget_ = TrialBudget(rows_limit_);
-  press_years_ = years;
-  one_trial_ = trials == 1;
-  continues_ = false;
+  press_years_ = press.years;
+  // Only a press this recorder saw end can be stepped on from.
+  continues_ = press.steps_on && last_ && stepped_from_;
+  stepped_from_ = false;
 }
 
 void LastRunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
@@ -48,12 +49,7 @@ void LastRunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
   if (trial == 1) {
     rates_ = LifeRatesOf(m);  // analysed when the summary is asked for, after the run
     start_year_ = m.Year;
-    // Only a reset, a load or a press of several trials puts the counter back to 1; a press that
-    // failed leaves it elsewhere than where the sequence ended.
-    continues_ = one_trial_ && last_ && m.Year > 1 && m.Year == sequence_end_ &&
-                 TotalFemales(m) == sequence_total_;
   }
-  year_counter_ = m.Year;
   classes_complete_before_ = classes_complete_;
   keeping_classes_ = classes_complete_ && rows_budget_.Take(press_years_);
   if (keeping_classes_) {
@@ -68,7 +64,6 @@ void LastRunRecorder::TrialStarted(std::int32_t trial, const ModelState& m) {
 void LastRunRecorder::YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) {
   if (!press_) return;
   press_->YearEnded(trial, year, m);
-  year_counter_ = m.Year;
   if (keeping_classes_) AppendClasses(classes_.back(), m);
 }
 
@@ -116,10 +111,7 @@ void LastRunRecorder::PressEnded() {
     run.file = file_;
     last_ = std::move(run);
   }
-  // Where a one-trial press ended, so that the next can tell whether it steps on from there.
-  const PressRecord& now = last_->record;
-  sequence_end_ = one_trial_ ? year_counter_ : 0;
-  sequence_total_ = one_trial_ && !now.final_totals.empty() ? now.final_totals.begin()->first : -1;
+  stepped_from_ = true;
   ++presses_ended_;
 }
 

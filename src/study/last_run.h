@@ -4,10 +4,10 @@
 // every press. It collects plain numbers during the run (the recorder's outcomes and totals and
 // each trial's classes year by year) and draws nothing.
 //
-// Stepping one trial at a time continues a sequence: a press of one trial that starts where the
-// previous one-trial press left off (the year counter has not gone back to 1, as a reset, a load
-// or a press of several trials sets it) adds its years to that press's trajectory instead of
-// replacing it, as the window adds them to its year counter.
+// Stepping one trial at a time continues a sequence: a press of one trial that steps on from the
+// one-trial press before it (PressStart::steps_on: no reset, load or press of several trials
+// between) adds its years to that press's trajectory instead of replacing it, as the window adds
+// them to its year counter.
 #pragma once
 
 #include <array>
@@ -58,7 +58,7 @@ class LastRunRecorder : public RunObserver {
   // How many presses have ended: a change means Last() changed.
   std::uint64_t PressesEnded() const { return presses_ended_; }
 
-  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
+  void PressStarted(const PressStart& press) override;
   void TrialStarted(std::int32_t trial, const ModelState& m) override;
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;
@@ -85,12 +85,9 @@ class LastRunRecorder : public RunObserver {
   bool keeping_classes_ = false;
   TrialBudget rows_budget_{0};  // the rows of classes the limit still allows in this press
   std::int32_t press_years_ = 0;
-  bool one_trial_ = false;
-  bool continues_ = false;            // this press continues the last one-trial sequence
-  std::int32_t start_year_ = 0;       // the year counter when the press's trial started
-  std::int32_t year_counter_ = 0;     // the year counter after the last year seen
-  std::int32_t sequence_end_ = 0;     // the year counter the last one-trial press ended at
-  std::int64_t sequence_total_ = -1;  // and its total
+  bool continues_ = false;       // this press continues the last one-trial sequence
+  bool stepped_from_ = false;    // the last press this recorder saw start also ended
+  std::int32_t start_year_ = 0;  // the year counter when the press's trial started
 };
 
 // The summary of the last run, as lumaq-batch --summary gives it for one press (with the

@@ -17,8 +17,8 @@ class ObserverList : public RunObserver {
   }
   bool Empty() const { return observers_.empty(); }
 
-  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override {
-    for (RunObserver* o : observers_) o->PressStarted(seed, trials, years);
+  void PressStarted(const PressStart& press) override {
+    for (RunObserver* o : observers_) o->PressStarted(press);
   }
   void TrialStarted(std::int32_t trial, const ModelState& m) override {
     for (RunObserver* o : observers_) o->TrialStarted(trial, m);

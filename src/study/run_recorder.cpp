@@ -14,10 +14,11 @@ namespace lumaq {
 RunRecorder::RunRecorder(std::optional<std::int64_t> threshold, std::int64_t totals_limit)
     : threshold_(threshold), totals_budget_(totals_limit) {}
 
-void RunRecorder::PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) {
+void RunRecorder::PressStarted(const PressStart& start) {
+  const std::int32_t years = start.years;
   PressRecord press;
-  press.seed = seed;
-  press.trials = trials;
+  press.seed = start.seed;
+  press.trials = start.trials;
   press.years = years;
   press.decline_percent = decline_;
   press.totals_stride =

@@ -108,7 +108,7 @@ class RunRecorder : public RunObserver {
   }
   const std::vector<std::int64_t>& RiskThresholds() const { return risk_thresholds_; }
 
-  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
+  void PressStarted(const PressStart& press) override;
   void TrialStarted(std::int32_t trial, const ModelState& m) override;
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;

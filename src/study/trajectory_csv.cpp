@@ -63,9 +63,9 @@ void TrajectoryCsvWriter::Finish() {
   file_.Check();
 }
 
-void TrajectoryCsvWriter::PressStarted(std::uint32_t, std::int32_t trials, std::int32_t) {
+void TrajectoryCsvWriter::PressStarted(const PressStart& press) {
   ++press_;
-  several_trials_ = trials > 1;
+  several_trials_ = press.trials > 1;
 }
 
 void TrajectoryCsvWriter::TrialStarted(std::int32_t trial, const ModelState& m) {

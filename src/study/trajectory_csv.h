@@ -48,7 +48,7 @@ class TrajectoryCsvWriter : public RunObserver {
   // About 200,000 years of rows.
   static constexpr std::size_t kHeldRowsLimit = std::size_t{16} << 20;
 
-  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
+  void PressStarted(const PressStart& press) override;
   void TrialStarted(std::int32_t trial, const ModelState& m) override;
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;

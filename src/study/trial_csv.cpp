@@ -35,7 +35,7 @@ void TrialCsvWriter::Finish() {
   file_.Check();
 }
 
-void TrialCsvWriter::PressStarted(std::uint32_t, std::int32_t, std::int32_t) { ++press_; }
+void TrialCsvWriter::PressStarted(const PressStart&) { ++press_; }
 
 void TrialCsvWriter::TrialStarted(std::int32_t, const ModelState& m) {
   last_total_ = min_total_ = TotalFemales(m);

@@ -43,7 +43,7 @@ class TrialCsvWriter : public RunObserver {
   // before it, failed; the former file is then left as it was, also without a Finish.
   void Finish();
 
-  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override;
+  void PressStarted(const PressStart& press) override;
   void TrialStarted(std::int32_t trial, const ModelState& m) override;
   void YearEnded(std::int32_t trial, std::int32_t year, const ModelState& m) override;
   void TrialEnded(std::int32_t trial, std::int32_t years, TrialEnd why) override;

@@ -20,7 +20,7 @@ struct Harness {
 
 TEST(ProgressLineTest, AQuickRunShowsNothing) {
   Harness h;
-  h.line.PressStarted(1, 10, 5);
+  h.line.PressStarted({.seed = 1, .trials = 10, .years = 5});
   for (int t = 1; t <= 10; ++t) {
     h.now += 0.05;
     h.line.TrialEnded(t, 5, TrialEnd::AllYearsDone);
@@ -32,7 +32,7 @@ TEST(ProgressLineTest, AQuickRunShowsNothing) {
 // After a second: trials done, rate and time left, redrawn in place; wiped at the end.
 TEST(ProgressLineTest, ALongRunShowsItsProgressAndWipesIt) {
   Harness h;
-  h.line.PressStarted(1, 10, 5);
+  h.line.PressStarted({.seed = 1, .trials = 10, .years = 5});
   h.now += 0.5;
   h.line.TrialEnded(1, 5, TrialEnd::Extinct);
   EXPECT_TRUE(h.written.empty());
@@ -54,7 +54,7 @@ TEST(ProgressLineTest, ALongRunShowsItsProgressAndWipesIt) {
 TEST(ProgressLineTest, ALongTrialShowsItsYear) {
   Harness h;
   ModelState m;
-  h.line.PressStarted(1, 1, 100000);
+  h.line.PressStarted({.seed = 1, .trials = 1, .years = 100000});
   for (int year = 1; year <= 8192; ++year) {
     h.now += 0.001;
     h.line.YearEnded(1, year, m);

@@ -73,9 +73,10 @@ class LoggingSurface : public MemorySurface {
 // Logs every call as a line, with the classes where the model is handed over.
 class LoggingObserver : public RunObserver {
  public:
-  void PressStarted(std::uint32_t seed, std::int32_t trials, std::int32_t years) override {
-    log.push_back("press seed " + std::to_string(seed) + " trials " + std::to_string(trials) +
-                  " years " + std::to_string(years));
+  void PressStarted(const PressStart& press) override {
+    log.push_back("press seed " + std::to_string(press.seed) + " trials " +
+                  std::to_string(press.trials) + " years " + std::to_string(press.years) +
+                  (press.steps_on ? " steps on" : ""));
   }
   void TrialStarted(std::int32_t trial, const ModelState& m) override {
     log.push_back("trial " + std::to_string(trial) + " year 0" + Classes(m));
@@ -195,8 +196,8 @@ TEST(RunObserverTest, ReportsPressTrialsYearsAndWhyEachTrialEnded) {
 // Counts what the observer was told, per press.
 class CountingObserver : public RunObserver {
  public:
-  void PressStarted(std::uint32_t, std::int32_t, std::int32_t years) override {
-    years_ = years;
+  void PressStarted(const PressStart& press) override {
+    years_ = press.years;
     extinct = all_done = 0;
   }
   void YearEnded(std::int32_t, std::int32_t year, const ModelState& m) override {
@@ -262,6 +263,58 @@ TEST(RunObserverTest, FirstTrialFollowsAOneTrialPressYearByYear) {
     std::string shown;
     for (int c = 1; c <= kAgeClasses; ++c) shown += " " + ui.Cell(c, 4);
     EXPECT_EQ(observer.rows[years - 1], shown);
+  }
+}
+
+// A press of one trial steps on from the press before it when that was of one trial too and
+// ended, and nothing since put the year counter back: a reset, a press of several trials or
+// of none, a press whose years began and failed.
+TEST(RunObserverTest, APressOfOneTrialIsToldWhenItStepsOn) {
+  struct StepsOn : RunObserver {
+    void PressStarted(const PressStart& press) override { steps_on.push_back(press.steps_on); }
+    std::vector<bool> steps_on;
+  };
+  // Before the last press: "T Y" presses T trials of Y years, "reset" resets from the table.
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;
+    bool steps_on;  // the last press, of one trial of 2 years
+  };
+  const Case cases[] = {
+      {"the first press", {}, false},
+      {"after one trial", {"1 3"}, true},
+      {"after steps of one trial", {"1 3", "1 1", "1 2"}, true},
+      {"after a reset", {"1 3", "reset"}, false},
+      {"after several trials", {"1 3", "4 2"}, false},
+      {"after no trials", {"1 3", "0 2"}, false},
+      {"after a Run of no years, which runs nothing", {"1 3", "1 0"}, true},
+      {"after a press refused for its trials", {"1 3", "-1 2"}, true},
+      {"after one trial that followed several", {"4 2", "1 3"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelState m;
+    MemorySurface ui;
+    StartWithTable(m, ui, kReferenceTable);
+    StepsOn observer;
+    for (const std::string& step : c.before) {
+      if (step == "reset") {
+        ValGridExit(m, ui);
+        continue;
+      }
+      ui.SetText(Control::NofTrialsBox, step.substr(0, step.find(' ')));
+      ui.SetText(Control::Runsbox, step.substr(step.find(' ') + 1));
+      try {
+        StartBtnClick(m, ui, FixedSeeds({17}), &observer);
+      } catch (const EPropertyError&) {
+        EXPECT_EQ(step, "-1 2");  // the only press meant to be refused
+      }
+    }
+    observer.steps_on.clear();
+    ui.SetText(Control::NofTrialsBox, "1");
+    ui.SetText(Control::Runsbox, "2");
+    StartBtnClick(m, ui, FixedSeeds({18}), &observer);
+    EXPECT_EQ(observer.steps_on, std::vector<bool>{c.steps_on});
   }
 }
 

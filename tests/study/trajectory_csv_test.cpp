@@ -181,14 +181,14 @@ TEST(TrajectoryCsvTest, ATrialPastTheHoldingLimitIsWrittenAsItComes) {
   ModelState m;
   m.Pop.fill(1);
   TrajectoryCsvWriter writer(path);
-  writer.PressStarted(1, 3, 1'000'000);
+  writer.PressStarted({.seed = 1, .trials = 3, .years = 1'000'000});
   writer.TrialStarted(1, m);
   // Rows of "1,1,Y,16" and 16 ones: at least 40 bytes each.
   const std::int32_t years = TrajectoryCsvWriter::kHeldRowsLimit / 40;
   for (std::int32_t year = 1; year <= years; ++year) writer.YearEnded(1, year, m);
   writer.TrialDropped(1);
   writer.PressStopped(0, 1'000'000);
-  writer.PressStarted(2, 3, 5);
+  writer.PressStarted({.seed = 2, .trials = 3, .years = 5});
   writer.TrialStarted(1, m);
   writer.YearEnded(1, 1, m);
   writer.TrialEnded(1, 1, TrialEnd::AllYearsDone);
@@ -213,7 +213,7 @@ TEST(TrajectoryCsvTest, TotalsAreSixtyFourBit) {
   m.Pop[15] = -7;
   {
     TrajectoryCsvWriter writer(path);
-    writer.PressStarted(1, 1, 1);
+    writer.PressStarted({.seed = 1, .trials = 1, .years = 1});
     writer.TrialStarted(1, m);
     writer.Finish();
   }
@@ -242,7 +242,7 @@ TEST(TrajectoryCsvTest, AFailureKeepsTheFormerFile) {
   m.Pop.fill(1);
   {
     TrajectoryCsvWriter writer(path);
-    writer.PressStarted(1, 1, 1);
+    writer.PressStarted({.seed = 1, .trials = 1, .years = 1});
     writer.TrialStarted(1, m);
   }  // the run failed before Finish
   EXPECT_EQ(ReadBytes(path), "former\n");
@@ -252,7 +252,7 @@ TEST(TrajectoryCsvTest, AFailureKeepsTheFormerFile) {
   ScopedSystemCalls scoped(calls);
   calls.FailWritesAfter(100, ENOSPC);  // room for the header only
   TrajectoryCsvWriter writer(path);
-  writer.PressStarted(1, 1, 1);
+  writer.PressStarted({.seed = 1, .trials = 1, .years = 1});
   for (int year = 0; year < 3; ++year) writer.YearEnded(1, year, m);
   try {
     writer.Finish();
