@@ -56,9 +56,12 @@ class PicturesTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // More of the environment, each ended by a blank.
+  std::string env_;
+
   Result Run(const std::vector<std::string>& args) {
     std::string command =
-        "cd " + Quote(dir_.string()) + " && env LC_ALL=C " + Quote(LUMAQ_BATCH_PATH);
+        "cd " + Quote(dir_.string()) + " && env LC_ALL=C " + env_ + Quote(LUMAQ_BATCH_PATH);
     for (const std::string& arg : args) command += " " + Quote(arg);
     command += " >" + Quote((dir_ / "stdout").string()) + " 2>" + Quote((dir_ / "stderr").string());
     const int status = std::system(command.c_str());
@@ -284,6 +287,9 @@ QByteArray FigureSvg(const std::string& html, const std::string& id) {
 // The report shows how the trials ended as histograms over every trial, and with --analyze the
 // sensitivities and elasticities as bar charts, each a numbered figure.
 TEST_F(PicturesTest, ReportHasTheHistogramsAndTheAnalysisBars) {
+  // Under AddressSanitizer this run's leak check at exit crashes in LeakSanitizer's own tracer
+  // (a stale dynamic TLS entry left by Qt's plugins); ASan and UBSan still check the run.
+  env_ = "ASAN_OPTIONS=detect_leaks=0 ";
   const Result result =
       Run({"--years", "40", "--trials", "300", "--seed", "11", "--quiet", "--analyze", "--set",
            "added:0-14=8", "--report", "a.html", "--summary", "s.json", "herd.lmq"});
