@@ -11,9 +11,9 @@
 namespace lumaq {
 
 struct TextTableLayout {
-  std::string indent;       // before every line
-  std::size_t gap = 2;      // blanks between two columns
-  std::vector<bool> right;  // the columns aligned right; the others (and any beyond) left
+  std::string indent = {};       // before every line
+  std::size_t gap = 2;           // blanks between two columns
+  std::vector<bool> right = {};  // the columns aligned right; the others (and any beyond) left
 };
 
 // The rows, a line each ended by "\n"; a row may have fewer cells than another. Lines end
