@@ -257,28 +257,29 @@ TEST_F(ScenariosTest, GnuParallelRunsTheJobsAndTheMergeGivesTheSameCsv) {
   ASSERT_EQ(Run(sweep).status, 0);
 
   Args emit = kSweep;
-  emit.insert(emit.end(), {"--summary", "part.json", "--emit-jobs", "t.lmq"});
+  emit.insert(emit.end(), {"--summary", "scenario.json", "--emit-jobs", "t.lmq"});
   const Result jobs = Run(emit);
   ASSERT_EQ(jobs.status, 0) << jobs.err;
   ASSERT_EQ(CsvRows(jobs.out).size(), 6u);
-  EXPECT_NE(
-      jobs.out.find(" --scenario 6 --summary part_6.json -- " + (dir_ / "t.lmq").string() + "\n"),
-      std::string::npos)
+  EXPECT_NE(jobs.out.find(" --scenario 6 --summary scenario_6.json -- " +
+                          (dir_ / "t.lmq").string() + "\n"),
+            std::string::npos)
       << jobs.out;
-  EXPECT_EQ(fs::exists(dir_ / "part_1.json"), false);  // printed, not run
+  EXPECT_EQ(fs::exists(dir_ / "scenario_1.json"), false);  // printed, not run
   { std::ofstream(dir_ / "jobs.txt") << jobs.out; }
   ASSERT_EQ(std::system(("cd " + Quote(dir_.string()) +
                          " && parallel --will-cite -j2 < jobs.txt > parallel.out 2>&1")
                             .c_str()),
             0)
       << ReadFile(dir_ / "parallel.out");
-  const Result merge = Run({"--merge-summaries", "merged.csv", "part_5.json", "part_2.json",
-                            "part_6.json", "part_1.json", "part_4.json", "part_3.json"});
+  const Result merge =
+      Run({"--merge-summaries", "merged.csv", "scenario_5.json", "scenario_2.json",
+           "scenario_6.json", "scenario_1.json", "scenario_4.json", "scenario_3.json"});
   ASSERT_EQ(merge.status, 0) << merge.err;
   EXPECT_EQ(merge.out, "");
   EXPECT_EQ(ReadFile(dir_ / "merged.csv"), ReadFile(dir_ / "in_process.csv"));
-  EXPECT_EQ(Run({"--merge-summaries", "-", "part_3.json", "part_6.json", "part_1.json",
-                 "part_2.json", "part_4.json", "part_5.json"})
+  EXPECT_EQ(Run({"--merge-summaries", "-", "scenario_3.json", "scenario_6.json", "scenario_1.json",
+                 "scenario_2.json", "scenario_4.json", "scenario_5.json"})
                 .out,
             ReadFile(dir_ / "in_process.csv"));
 }

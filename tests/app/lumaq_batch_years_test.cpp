@@ -250,7 +250,7 @@ TEST_F(YearsTest, SweepsRepeatOverJobsAndOverGnuParallelWithTheMerge) {
   if (std::system("command -v parallel >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "GNU parallel is not installed (tools/install-deps.sh installs it)";
   Args emit = sweep;
-  emit.insert(emit.end(), {"--summary", "part.json", "--emit-jobs", "t.lmq"});
+  emit.insert(emit.end(), {"--summary", "scenario.json", "--emit-jobs", "t.lmq"});
   const Result jobs = Run(emit);
   ASSERT_EQ(jobs.status, 0) << jobs.err;
   EXPECT_NE(jobs.out.find(" --vary births:3-13=6 --catastrophe 10:0.8:0.5 --ceiling 400 "),
@@ -262,8 +262,8 @@ TEST_F(YearsTest, SweepsRepeatOverJobsAndOverGnuParallelWithTheMerge) {
                             .c_str()),
             0)
       << ReadFile(dir_ / "parallel.out");
-  const Result merge =
-      Run({"--merge-summaries", "merged.csv", "part_3.json", "part_1.json", "part_2.json"});
+  const Result merge = Run(
+      {"--merge-summaries", "merged.csv", "scenario_3.json", "scenario_1.json", "scenario_2.json"});
   ASSERT_EQ(merge.status, 0) << merge.err;
   EXPECT_EQ(ReadFile(dir_ / "merged.csv"), ReadFile(dir_ / "c1.csv"));
   // A scenario of a sweep without the catastrophes is another sweep's.
@@ -287,10 +287,10 @@ TEST_F(YearsTest, SweepsRepeatOverJobsAndOverGnuParallelWithTheMerge) {
                 "t.lmq"};
   ASSERT_EQ(Run(other).status, 0);
   const Result foreign =
-      Run({"--merge-summaries", "m.csv", "part_1.json", "other.json", "part_3.json"});
+      Run({"--merge-summaries", "m.csv", "scenario_1.json", "other.json", "scenario_3.json"});
   EXPECT_EQ(foreign.status, 1);
   EXPECT_EQ(foreign.err,
-            "lumaq-batch: other.json: from another sweep than part_1.json (its \"environment\" "
+            "lumaq-batch: other.json: from another sweep than scenario_1.json (its \"environment\" "
             "differs)\n");
 }
 
@@ -440,7 +440,7 @@ TEST_F(YearsTest, SweptYearsGiveEachScenarioItsSingleRun) {
     }
     // Run as jobs, one after the other, then merged.
     Args emit = sweep;
-    emit.insert(emit.end(), {"--summary", "part.json", "--emit-jobs", "t.lmq"});
+    emit.insert(emit.end(), {"--summary", "scenario.json", "--emit-jobs", "t.lmq"});
     const Result jobs = Run(emit);
     ASSERT_EQ(jobs.status, 0) << jobs.err;
     EXPECT_NE(jobs.out.find(" --sweep " + term + " "), std::string::npos) << jobs.out;
@@ -448,12 +448,13 @@ TEST_F(YearsTest, SweptYearsGiveEachScenarioItsSingleRun) {
     ASSERT_EQ(
         std::system(("cd " + Quote(dir_.string()) + " && sh jobs.sh > jobs.out 2>&1").c_str()), 0)
         << ReadFile(dir_ / "jobs.out");
-    const Result merge =
-        Run({"--merge-summaries", "merged.csv", "part_1.json", "part_2.json", "part_3.json"});
+    const Result merge = Run({"--merge-summaries", "merged.csv", "scenario_1.json",
+                              "scenario_2.json", "scenario_3.json"});
     ASSERT_EQ(merge.status, 0) << merge.err;
     EXPECT_EQ(ReadFile(dir_ / "merged.csv"), ReadFile(dir_ / "c.csv"));
     for (std::size_t v = 0; v < c.values.size(); ++v) {
-      const Json part = Json::parse(ReadFile(dir_ / ("part_" + std::to_string(v + 1) + ".json")));
+      const Json part =
+          Json::parse(ReadFile(dir_ / ("scenario_" + std::to_string(v + 1) + ".json")));
       EXPECT_EQ(part["scenarios"][0].dump(), swept["scenarios"][v].dump());
       EXPECT_EQ(part["environment"].dump(), swept["environment"].dump());
     }

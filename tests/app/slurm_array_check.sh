@@ -158,7 +158,7 @@ export LC_ALL=C
 
 # 1. The script --slurm-array writes, and the commands it prints.
 lumaq-batch --sweep added:0-14=0,3,6,9 --years 40 --trials 300 --seed 7 --threshold 20 \
-  --summary part.json --emit-jobs --slurm-array array.sh population.lmq > next.txt
+  --summary scenario.json --emit-jobs --slurm-array array.sh population.lmq > next.txt
 grep -q '^#SBATCH --array=1-4$' array.sh
 [ "$(head -n 1 next.txt)" = "sbatch --wait array.sh" ]
 echo "running array.sh"
@@ -166,7 +166,7 @@ timeout 120 sbatch --quiet --wait array.sh
 timeout 60 sh -c "$(sed -n 2p next.txt)"
 lumaq-batch --sweep added:0-14=0,3,6,9 --years 40 --trials 300 --seed 7 --threshold 20 \
   --sweep-csv in_process.csv --quiet population.lmq > /dev/null
-cmp part.csv in_process.csv
+cmp scenario.csv in_process.csv
 echo "array.sh: the merged summaries equal the in-process sweep"
 
 # 2. README's recipe, as it stands there: the sh block that uses --slurm-array.
