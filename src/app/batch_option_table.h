@@ -49,7 +49,7 @@ struct BatchOptionEntry {
   // naming the option, for a bad value.
   void (*apply)(BatchOptions& options, const std::string& value);
   BatchValueKind kind = BatchValueKind::kText;
-  const char* extensions = nullptr;  // kFile: the file names completed, "svg png"; or all
+  const char* extensions = nullptr;         // kFile: the file names completed, "svg png"; or all
   std::vector<BatchOptionRule> rules = {};  // checked in this order
 
   BatchOptionEntry Needs(const char* names, const char* why = nullptr) const {

@@ -183,8 +183,10 @@ int RunSingleCommand(const BatchOptions& options, const std::vector<std::string>
                                          : std::string("Red List criterion E: no trial ended, so "
                                                        "there is nothing to assess\n"));
       }
-      if (options.summary) summary = SummaryJson(run);
-      if (options.summary) outputs.Write(*options.summary, summary);
+      if (options.summary) {
+        summary = SummaryJson(run);
+        outputs.Write(*options.summary, summary);
+      }
       if (drawing) {
         // Qt starts only now, on the off-screen platform: runs that draw nothing never load it.
         request.trajectories = options.plot_trajectories;

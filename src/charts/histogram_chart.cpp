@@ -14,8 +14,8 @@
 
 #include "charts/chart_parts.h"
 #include "charts/chart_style.h"
-#include "model/table_rows.h"
 #include "charts/html_text.h"
+#include "model/table_rows.h"
 
 namespace lumaq {
 

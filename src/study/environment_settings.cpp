@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Lumaq developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/environment_settings.h"
-#include "model/table_rows.h"
 
 #include <charconv>
 #include <map>
 #include <utility>
 
+#include "model/table_rows.h"
 #include "study/plain_number.h"
 
 namespace lumaq {

@@ -26,7 +26,7 @@ constexpr JsonLayout kPressLines{"[\n        ", ",\n        ", "\n      ]"};
 constexpr JsonLayout kQuasiLayout{"{\n        ", ",\n        ", "\n      }"};
 constexpr JsonLayout kQuasiLines{"[\n          ", ",\n          ", "\n        ]"};
 constexpr JsonLayout kPressesLayout{"[\n", ",\n", "\n  ]"};
-constexpr JsonLayout kTableRows{"[\n    ", ",\n    ", "\n  ]"};
+constexpr JsonLayout kTableTextsLayout{"[\n    ", ",\n    ", "\n  ]"};
 
 constexpr JsonKey<Probability> kProbabilityKeys[] = {
     {.name = "estimate",
@@ -340,7 +340,7 @@ constexpr JsonKey<ProvenanceFields> kProvenanceKeys[] = {
            for (const auto& row : p.provenance.table)
              rows.push_back(WriteJsonList(row, JsonString));
            return JoinJsonMembers({{kTableDigestKey, JsonString(TableDigest(p.provenance.table))},
-                                   {"texts", JoinJsonList(rows, kTableRows)}});
+                                   {"texts", JoinJsonList(rows, kTableTextsLayout)}});
          }},
     {.name = kSetsKey,
      .write = [](const ProvenanceFields& p) { return JsonStrings(p.provenance.sets); },

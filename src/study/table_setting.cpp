@@ -2,11 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/table_setting.h"
 
-#include <array>
-
-#include "model/table_rows.h"
-
 #include "model/reset.h"
+#include "model/table_rows.h"
 #include "model/utf8_text.h"
 #include "study/json_text.h"
 
