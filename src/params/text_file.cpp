@@ -446,6 +446,24 @@ void TextFile::WriteText(std::string_view text) {
 
 void TextFile::WriteLineEnd() { WriteText("\r\n"); }
 
+bool TextFile::TakeBack(std::size_t bytes) {
+  if (mode_ != Mode::kWriting || error_code_ != 0 || bytes > BytesWritten()) return false;
+  if (bytes >= written_) {  // still in the buffer
+    length_ = bytes - written_;
+    return true;
+  }
+  if (write_kind_ == WriteKind::kDevice) return false;
+  SystemCalls& calls = CurrentSystemCalls();
+  if (calls.Ftruncate(fd_, static_cast<off_t>(bytes)) != 0 ||
+      calls.Lseek(fd_, static_cast<off_t>(bytes), SEEK_SET) < 0) {
+    Record(errno);
+    return false;
+  }
+  written_ = bytes;
+  length_ = 0;
+  return true;
+}
+
 void TextFile::Close() {
   SystemCalls& calls = CurrentSystemCalls();
   switch (mode_) {

@@ -72,6 +72,14 @@ class TextFile {
   // Appends CR LF.
   void WriteLineEnd();
 
+  // The bytes written so far.
+  std::size_t BytesWritten() const { return written_ + length_; }
+  // Takes back every byte written after the first `bytes`, as though they had never been
+  // written. False, with everything kept, where they cannot be taken back: bytes already given
+  // to a device or a FIFO, or a write with a failure recorded; a failure of the file system
+  // while cutting is recorded.
+  bool TakeBack(std::size_t bytes);
+
   // Closes the file. After writing: writes out what is buffered, flushes it to the disk and
   // only then replaces the target. A failure, now or earlier in the write, leaves the target as
   // it was and is recorded.

@@ -70,6 +70,7 @@ void TrajectoryCsvWriter::PressStarted(const PressStart& press) {
 
 void TrajectoryCsvWriter::TrialStarted(std::int32_t trial, const ModelState& m) {
   hold_ = several_trials_;
+  trial_start_ = file_.BytesWritten();
   WriteRow(trial, 0, m);
 }
 
@@ -80,9 +81,10 @@ void TrajectoryCsvWriter::YearEnded(std::int32_t trial, std::int32_t year, const
 void TrajectoryCsvWriter::TrialEnded(std::int32_t, std::int32_t, TrialEnd) { WriteHeldRows(); }
 
 void TrajectoryCsvWriter::TrialDropped(std::int32_t) {
-  // Rows still held go; those of a trial past the limit were written and stay.
+  // Rows still held go; those of a trial past the limit were written and are cut off.
   held_.clear();
   hold_ = false;
+  file_.TakeBack(trial_start_);
 }
 
 void TrajectoryCsvWriter::WriteHeldRows() {

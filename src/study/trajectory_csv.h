@@ -12,7 +12,8 @@
 //
 // A stop that drops the trial under way (a press of several trials) drops its rows too, so the
 // file holds the trials the results count. They are held until the trial ends, up to
-// kHeldRowsLimit bytes: the rows of a longer trial are written as they come and stay.
+// kHeldRowsLimit bytes: the rows of a longer trial are written as they come and cut off again
+// when it is dropped (but for a FIFO or a device, which keeps the rows it was given).
 #pragma once
 
 #include <array>
@@ -62,6 +63,7 @@ class TrajectoryCsvWriter : public RunObserver {
   std::int64_t press_ = 0;
   bool several_trials_ = false;  // a stop may drop the trial under way
   bool hold_ = false;            // the rows of the trial under way are held in held_
+  std::size_t trial_start_ = 0;  // the bytes of the file before the trial under way
   std::string held_;
 };
 

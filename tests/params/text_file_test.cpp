@@ -462,6 +462,67 @@ TEST(TextFileWriteTest, LinkLoopsAndLongChainsFail) {
   }
 }
 
+// What follows a mark is taken back, whether still buffered or already in the file, in a new
+// file, a replaced one and one written in place; the file then holds the bytes up to the mark
+// and what came after the take-back.
+TEST(TextFileWriteTest, TakeBackCutsWhatFollowsTheMark) {
+  for (std::size_t buffer_size : kBufferSizes) {
+    for (const char* kind : {"new", "replaced", "in place"}) {
+      SCOPED_TRACE(std::string(kind) + ", buffer " + std::to_string(buffer_size));
+      TempFolder folder;
+      const std::string path = folder.File("out.csv");
+      if (std::string_view(kind) != "new") WriteBytes(path, std::string(100, 'f'));
+      if (std::string_view(kind) == "in place")
+        std::filesystem::create_hard_link(path, folder.File("other.csv"));
+      TextFile f(buffer_size);
+      f.Assign(path);
+      f.OpenForWriting();
+      f.WriteText("kept\n");
+      const std::size_t mark = f.BytesWritten();
+      EXPECT_EQ(mark, 5u);
+      f.WriteText("dropped, and longer than a small buffer\n");
+      EXPECT_FALSE(f.TakeBack(f.BytesWritten() + 1));
+      EXPECT_TRUE(f.TakeBack(mark));
+      EXPECT_EQ(f.BytesWritten(), mark);
+      f.WriteText("after\n");
+      f.Close();
+      EXPECT_EQ(f.ErrorCode(), 0);
+      EXPECT_EQ(ReadBytes(path), "kept\nafter\n");
+    }
+  }
+}
+
+// Bytes a device was given cannot be taken back: they are kept and nothing fails. A file that
+// cannot be cut fails its write, and the former file stays.
+TEST(TextFileWriteTest, TakeBackWhereItCannotBeDone) {
+  if (std::filesystem::exists("/dev/null")) {
+    TextFile f(4);
+    f.Assign("/dev/null");
+    f.OpenForWriting();
+    f.WriteText("written out");
+    EXPECT_FALSE(f.TakeBack(0));
+    EXPECT_TRUE(f.TakeBack(9));  // still in the buffer
+    f.Close();
+    EXPECT_EQ(f.ErrorCode(), 0);
+  } else {
+    std::printf("no /dev/null: the take-back on a device was NOT tested\n");
+  }
+  TempFolder folder;
+  const std::string path = folder.File("out.csv");
+  WriteBytes(path, "former\n");
+  FaultyCalls calls;
+  calls.Fail(FaultyCalls::Call::kFtruncate, EIO);
+  ScopedSystemCalls use(calls);
+  TextFile f(4);
+  f.Assign(path);
+  f.OpenForWriting();
+  f.WriteText("written out");
+  EXPECT_FALSE(f.TakeBack(0));
+  f.Close();
+  ExpectFailure(f, {"", EIO, "I/O error 5"});
+  EXPECT_EQ(ReadBytes(path), "former\n");
+}
+
 TEST(TextFileFailureTest, OpeningForReading) {
   TempFolder folder;
   WriteBytes(folder.File("file"), "x\r\n");

@@ -174,7 +174,7 @@ TEST(TrajectoryCsvTest, AStopLeavesOnlyTheTrialsTheResultsCount) {
 }
 
 // The rows of a trial are held only up to the limit: a longer trial is written as it comes,
-// and its rows stay when a stop drops it; the next trial is held again.
+// and its rows are cut off again when a stop drops it; the next trial is held again.
 TEST(TrajectoryCsvTest, ATrialPastTheHoldingLimitIsWrittenAsItComes) {
   TempFolder folder;
   const std::string path = folder.File("runs.csv");
@@ -197,9 +197,11 @@ TEST(TrajectoryCsvTest, ATrialPastTheHoldingLimitIsWrittenAsItComes) {
   writer.TrialDropped(2);
   writer.PressStopped(1, 5);
   writer.Finish();
-  const std::map<std::pair<long long, long long>, long long> expected = {{{1, 1}, years},
-                                                                         {{2, 1}, 1}};
-  EXPECT_EQ(LastYears(ReadBytes(path)), expected);
+  const std::string bytes = ReadBytes(path);
+  const std::map<std::pair<long long, long long>, long long> expected = {{{2, 1}, 1}};
+  EXPECT_EQ(LastYears(bytes), expected);
+  EXPECT_EQ(bytes, TrajectoryCsvHeader() + "2,1,0,16,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n" +
+                       "2,1,1,16,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\n");
 }
 
 // Totals past 32 bits are written exactly.
