@@ -71,11 +71,7 @@ int RunSweepCommand(BatchOptions options, const std::string& program,
       outputs.Open(name);
     ModelState m;
     MemorySurface ui;
-    // A Ctrl+C while the table is typed at a terminal ends the program.
-    const bool typed = TableTypedAtTerminal(options);
-    if (!typed) interrupt.emplace();
-    LoadForBatch(options, m, ui);
-    if (typed) interrupt.emplace();
+    LoadTakingInterrupts(options, m, ui, interrupt);
     try {
       CheckScenarioVariation(options, m, ui);
     } catch (const EImpossibleVariation& e) {

@@ -39,16 +39,20 @@ std::string ParameterFilePath(const BatchOptions& options) {
   return options.file == "-" ? "/dev/stdin" : FullPath(options.file);
 }
 
-bool TableTypedAtTerminal(const BatchOptions& options) {
-  return options.file == "-" && isatty(STDIN_FILENO);
-}
-
 void LoadForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui) {
   InitTable(ui);
   ResetFromTable(m, ui);
   ui.ScriptDialog(FileDialog::OpenLumaqFileDialog, ParameterFilePath(options));
   LoadBtnClick(m, ui);
   for (const TableSetting& setting : options.sets) ApplySetting(setting, m, ui);
+}
+
+void LoadTakingInterrupts(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+                          std::optional<InterruptStop>& interrupt) {
+  const bool typed = options.file == "-" && isatty(STDIN_FILENO);
+  if (!typed) interrupt.emplace();
+  LoadForBatch(options, m, ui);
+  if (typed) interrupt.emplace();
 }
 
 bool PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui,

@@ -4,10 +4,12 @@
 // handlers the window calls.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/batch_options.h"
+#include "app/interrupt_stop.h"
 #include "model/memory_surface.h"
 #include "model/model_state.h"
 #include "model/run_observer.h"
@@ -39,8 +41,11 @@ bool PressForBatch(const BatchOptions& options, ModelState& m, MemorySurface& ui
 Provenance ProvenanceOf(const BatchOptions& options, const TableTexts& table,
                         std::vector<std::string> command_line);
 
-// Whether the table is read from standard input and that is a terminal, where it is typed.
-bool TableTypedAtTerminal(const BatchOptions& options);
+// LoadForBatch with SIGINT and SIGTERM taken into `interrupt`: from the start, or only once the
+// table is read when it is typed at a terminal (standard input), where a Ctrl+C ends the program
+// as in any reading there.
+void LoadTakingInterrupts(const BatchOptions& options, ModelState& m, MemorySurface& ui,
+                          std::optional<InterruptStop>& interrupt);
 
 // The full path of the parameter file as the title shows it: "/dev/stdin" for "-".
 std::string ParameterFilePath(const BatchOptions& options);

@@ -109,12 +109,7 @@ int RunSingleCommand(const BatchOptions& options, const std::vector<std::string>
 
     ModelState m;
     MemorySurface ui;
-    // A Ctrl+C while the table is typed at a terminal ends the program, as in any reading
-    // there; otherwise the signal is taken from the start.
-    const bool typed = TableTypedAtTerminal(options);
-    if (!typed) interrupt.emplace();
-    LoadForBatch(options, m, ui);
-    if (typed) interrupt.emplace();
+    LoadTakingInterrupts(options, m, ui, interrupt);
     observers.Add(&*interrupt);
     if (environment) {
       // A variation that the table's rates cannot have is a bad argument, found before any run.
